@@ -7,10 +7,6 @@
 #include "platform/xdg_shell.h"
 
 #if COLVEXA_WITH_X11
-#include <qguiapplication_platform.h>
-
-#include <cstdlib>
-
 #include "platform/x11_desktop.h"
 #endif
 
@@ -29,18 +25,10 @@ std::unique_ptr<Desktop> MakeDesktop() {
 #endif
 #if COLVEXA_WITH_X11
     // Also under XWayland, where Qt runs on xcb: the pixels are then those the X server holds.
+    // Qt connects to the server DISPLAY names, as it is given no -display.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 && x11->connection()) {
-            // Qt connects to the screen DISPLAY names, as it is given no -display.
-            char* host = nullptr;
-            int display = 0;
-            int screen = 0;
-            if (!xcb_parse_display(nullptr, &host, &display, &screen)) {
-                screen = 0;
-            }
-            std::free(host);
-            return std::make_unique<X11Desktop>(x11->connection(), screen);
+        if (auto x11 = X11Desktop::Open()) {
+            return x11;
         }
     }
 #endif

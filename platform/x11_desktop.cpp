@@ -28,14 +28,29 @@ bool FitsInt16(std::int32_t v) {
 
 }  // namespace
 
+std::unique_ptr<X11Desktop> X11Desktop::Open() {
+    int screen_number = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Desktop>(new X11Desktop(connection, screen_number));
+}
+
+// A connection of its own rather than Qt's: a reply then comes straight to the tick, not
+// through Qt's event thread, and the root's events wait in its socket until the next tick.
 X11Desktop::X11Desktop(xcb_connection_t* connection, int screen_number)
     : connection_(connection), screen_(ScreenOf(connection, screen_number)) {
-    const xcb_setup_t& setup = *xcb_get_setup(connection_);
+    const xcb_setup_t& setup = *xcb_get_setup(connection);
     lsb_first_ = setup.image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
     if (screen_) {
         root_format_ = {screen_->root_visual, screen_->root_depth,
                         FindVisual(*screen_, screen_->root_visual),
                         BitsPerPixel(setup, screen_->root_depth)};
+        const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, screen_->root, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(connection);
     }
 }
 
@@ -43,8 +58,8 @@ bool X11Desktop::CursorPos(CursorPoint& point) {
     if (!screen_) {
         return false;
     }
-    auto pointer =
-        Ask(connection_, xcb_query_pointer(connection_, screen_->root), xcb_query_pointer_reply);
+    xcb_connection_t* c = connection_.get();
+    auto pointer = Ask(c, xcb_query_pointer(c, screen_->root), xcb_query_pointer_reply);
     // On another X screen the position is that screen's, not ours.
     if (!pointer || !pointer->same_screen) {
         return false;
@@ -59,10 +74,11 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
         return CLR_INVALID;
     }
     // A point outside the root comes back as a BadMatch error, and so as no image.
+    xcb_connection_t* c = connection_.get();
     auto image =
-        Ask(connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root,
-                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1, ~0u),
+        Ask(c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), 1, 1, ~0u),
             xcb_get_image_reply);
     if (!image) {
         return CLR_INVALID;
@@ -73,8 +89,7 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
     if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
         return CLR_INVALID;
     }
-    const int bits =
-        root ? root_format_.bits : BitsPerPixel(*xcb_get_setup(connection_), image->depth);
+    const int bits = root ? root_format_.bits : BitsPerPixel(*xcb_get_setup(c), image->depth);
     const int bytes = bits / 8;
     if (bits % 8 != 0 || bytes < 1 || bytes > 4 || xcb_get_image_data_length(image.get()) < bytes) {
         return CLR_INVALID;
@@ -88,9 +103,66 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
 }
 
 void X11Desktop::PlaceTopmost(QWidget& window) {
+    ReadStackingEvents();
+    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    if (id == placed_ && !may_be_covered_) {
+        return;
+    }
     // The window carries Qt::WindowStaysOnTopHint, which window managers keep above; the
     // raise puts it back on top where none runs, and takes no focus.
     window.raise();
+    placed_ = id;
+    top_level_ = TopLevelOf(id);
+    may_be_covered_ = top_level_ == XCB_NONE;
+}
+
+void X11Desktop::ReadStackingEvents() {
+    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_.get())}) {
+        // The root's substructure events all name the child concerned where MapNotify does.
+        const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+        const bool own = notify->window == top_level_;
+        switch (event->response_type & 0x7F) {
+            case XCB_CONFIGURE_NOTIFY: {
+                // Moved or resized in place, its own top level covers nothing.
+                const auto* configure =
+                    reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
+                if (!own || configure->above_sibling != sibling_) {
+                    may_be_covered_ = true;
+                }
+                if (own) {
+                    sibling_ = configure->above_sibling;
+                }
+                break;
+            }
+            case XCB_MAP_NOTIFY:
+            case XCB_CIRCULATE_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+                may_be_covered_ = true;
+                break;
+            case XCB_UNMAP_NOTIFY:
+            case XCB_DESTROY_NOTIFY:
+                may_be_covered_ = may_be_covered_ || own;
+                break;
+            default:  // a window created unmapped covers nothing yet; errors have no window
+                break;
+        }
+    }
+}
+
+xcb_window_t X11Desktop::TopLevelOf(xcb_window_t window) {
+    xcb_connection_t* c = connection_.get();
+    // Window managers nest a window a level or two deep; the bound only stops a cycle.
+    for (int depth = 0; window != XCB_NONE && depth < 16; ++depth) {
+        auto tree = Ask(c, xcb_query_tree(c, window), xcb_query_tree_reply);
+        if (!tree) {
+            return XCB_NONE;
+        }
+        if (tree->parent == tree->root) {
+            return window;
+        }
+        window = tree->parent;
+    }
+    return XCB_NONE;
 }
 
 bool X11Desktop::StartSystemMove(QWidget& window) {

@@ -2,15 +2,18 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
+
 #include "platform/desktop.h"
 
 namespace colvexa::platform {
 
-// The desktop of an X server, asked over an XCB connection that outlives this object (Qt's
-// own, in the program). Positions and pixels are the root window's.
+// The desktop of an X server, asked over a connection of its own to the server DISPLAY
+// names (the one Qt uses too). Positions and pixels are the root window's.
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(xcb_connection_t* connection, int screen_number);
+    // Connects; nothing when the server cannot be reached.
+    static std::unique_ptr<X11Desktop> Open();
 
     bool CursorPos(CursorPoint& point) override;
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
@@ -18,6 +21,10 @@ public:
     bool StartSystemMove(QWidget& window) override;
 
 private:
+    struct Disconnect {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+    };
+
     // How the root's pixels are laid out: looked up once, as the screen's formats never
     // change; the pixel itself is read afresh every time.
     struct RootFormat {
@@ -27,10 +34,25 @@ private:
         int bits = 0;
     };
 
-    xcb_connection_t* connection_;
+    X11Desktop(xcb_connection_t* connection, int screen_number);
+
+    // Reads the root's stacking events that arrived since the last placement.
+    void ReadStackingEvents();
+    // The root's child that holds the window (its frame under a window manager), or none.
+    xcb_window_t TopLevelOf(xcb_window_t window);
+
+    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
     const xcb_screen_t* screen_;
     RootFormat root_format_;
     bool lsb_first_ = true;
+
+    // The top-most placement. A raise that changes nothing still makes the window manager,
+    // the server and the toolkit wake up, 20 times a second; so the window is raised only
+    // when another window may have come above it since it last was.
+    xcb_window_t placed_ = XCB_NONE;     // the window last raised
+    xcb_window_t top_level_ = XCB_NONE;  // the root's child holding it
+    xcb_window_t sibling_ = XCB_NONE;    // the one its top level was last seen stacked on
+    bool may_be_covered_ = true;
 };
 
 }  // namespace colvexa::platform

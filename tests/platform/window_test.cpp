@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
@@ -47,6 +49,8 @@ TEST(PlaceTopmost, WithoutAWindowManagerRaisesTheWindowAboveOneRaisedLater) {
     Session s({});
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
+    s.desktop->PlaceTopmost(window);
+    s.app.Sync();
     const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
     s.server.Raise(other);
     ASSERT_TRUE(s.server.IsAbove(other, id));
@@ -78,6 +82,56 @@ TEST(PlaceTopmost, UnderAWindowManagerStaysAboveAndLeavesTheFocusAlone) {
     EXPECT_TRUE(s.server.IsAbove(id, other));
     EXPECT_EQ(s.server.FocusWindow(), other);
     EXPECT_EQ(s.server.Geometry(id), before);
+}
+
+// The manager's answers to raise requests of the window: synthetic ConfigureNotify events.
+class RaiseAnswers : public QAbstractNativeEventFilter {
+public:
+    explicit RaiseAnswers(xcb_window_t window) : window_(window) {}
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_configure_notify_event_t*>(message);
+        if (type == "xcb_generic_event_t" &&
+            event->response_type == (XCB_CONFIGURE_NOTIFY | 0x80) && event->window == window_) {
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+};
+
+// A raise that changes nothing still wakes the manager, the server and the program 20 times a
+// second; the placement asks again only once another window may have come above.
+TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyAfterAnotherWindowChanged) {
+    Session s({.window_manager = true});
+    Surface window;
+    const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
+    RaiseAnswers answers(id);
+    s.app.App().installNativeEventFilter(&answers);
+    auto place = [&] {
+        s.desktop->PlaceTopmost(window);
+        s.app.Sync();
+        s.server.SyncWithWindowManager();
+        QApplication::processEvents();
+    };
+    place();
+    ASSERT_GE(answers.count, 1) << "the manager answers a raise";
+    place();  // the manager's restack, seen once
+
+    answers.count = 0;
+    for (int tick = 0; tick < 20; ++tick) {
+        place();
+    }
+    EXPECT_EQ(answers.count, 0) << "nothing changed on the screen";
+
+    const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
+    place();
+    EXPECT_GE(answers.count, 1) << "a window was mapped";
+    EXPECT_TRUE(s.server.IsAbove(id, other));
+    s.app.App().removeNativeEventFilter(&answers);
 }
 
 TEST(StartSystemMove, IsRefusedWithoutAWindowManagerOrAWindow) {
