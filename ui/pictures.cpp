@@ -1,6 +1,7 @@
 #include "ui/pictures.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include "ui/framework/exception.h"
 #include "ui/jpeg_picture.h"
@@ -10,8 +11,10 @@ namespace colvexa::ui {
 namespace {
 
 QImage LoadIcon(const char* name) {
-    // With its format named, Qt probes no other image plugins for it.
-    QImage picture(QStringLiteral(":/pictures/") + QLatin1String(name), "PNG");
+    // Read as PNG alone: guessing the format would load every image plugin to ask it.
+    QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
     if (picture.isNull()) {
         throw Exception(std::string("The picture ") + name + " is missing");
     }
