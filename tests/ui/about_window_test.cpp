@@ -82,6 +82,9 @@ TEST_F(AboutWindow, LayoutIsAsDesigned) {
     EXPECT_EQ(about.pos(), QPoint(445, 523));
     EXPECT_FALSE(about.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(about.isVisible());
+    // Its labels measure their texts once shown.
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
 
     const std::pair<QWidget*, QPoint> places[] = {
         {about.Image2, {92, 0}},  {about.Label6, {50, 20}},      {about.Label8, {6, 40}},

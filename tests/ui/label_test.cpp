@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -83,6 +85,28 @@ TEST(Label, OverAnotherControlItPaintsOnlyItsText) {
     EXPECT_LT(label.width(), longest) << "the box fits the text";
     EXPECT_TRUE(Shows(parent.grab().toImage(), label.geometry(), Qt::red))
         << "the panel shows between the glyphs";
+}
+
+// Measuring loads the font's files; a window that is never shown costs none.
+TEST(Label, InADesktopFontSizesItselfWhenFirstShown) {
+    QFont font;
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const QFontMetrics metrics(font);
+    Parent parent;
+    TLabel label(&parent, "Label", 10, 10);
+    label.UseFont(font);
+    label.SetCaption("Colvexa");
+    const QSize hidden = label.size();
+    parent.ShowWith(label);
+
+    EXPECT_EQ(label.size(),
+              QSize(metrics.horizontalAdvance(QStringLiteral("Colvexa")), metrics.height()));
+    EXPECT_NE(label.size(), hidden);
+    parent.hide();
+    label.SetCaption("Colvexa Colvexa");
+    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QStringLiteral("Colvexa Colvexa")))
+        << "once shown, a new text is measured at once";
 }
 
 }  // namespace

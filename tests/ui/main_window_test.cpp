@@ -108,7 +108,9 @@ TEST_F(MainWindow, ComponentsStandWhereDesignedInPaintOrder) {
             EXPECT_EQ(control->geometry(), places[i].box) << places[i].name;
         }
     }
-    // The title keeps to its strip, clear of the About picture.
+    // The title keeps to its strip, clear of the About picture, once measured at showing.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.Label17->pos(), QPoint(14, 0));
     EXPECT_LE(form.Label17->geometry().right(), 113);
     EXPECT_GE(form.Label17->height(), 10);

@@ -1,6 +1,7 @@
 #include "ui/framework/label.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -60,6 +61,10 @@ void TLabel::SetFontColor(TColor color) {
 }
 
 void TLabel::AdjustSize(bool keepWidth) {
+    sizePending_ = !readoutFont_ && !shown_;
+    if (sizePending_) {
+        return;
+    }
     QSize size(ReadoutTextWidth(caption_), kReadoutGlyphHeight);
     if (!readoutFont_) {
         const QFontMetrics metrics(font_);
@@ -93,6 +98,16 @@ void TLabel::FindBackground() {
         }
     }
     setAttribute(Qt::WA_OpaquePaintEvent, !transparent_ || background_.isValid());
+}
+
+bool TLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        shown_ = true;
+        if (sizePending_) {
+            AdjustSize();
+        }
+    }
+    return TControl::event(event);
 }
 
 void TLabel::moveEvent(QMoveEvent*) {

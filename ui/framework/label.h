@@ -10,7 +10,8 @@
 
 namespace colvexa::ui {
 
-// A one-line text that sizes itself to its text. Setting the text it already shows does
+// A one-line text that sizes itself to its text: at once in the readout font, and from the
+// first showing of its window on in a desktop font. Setting the text it already shows does
 // nothing: no conversion, no resize, no repaint.
 class TLabel : public TControl {
 public:
@@ -34,6 +35,7 @@ public:
     bool UsesReadoutFont() const { return readoutFont_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +48,10 @@ private:
     QString text_;  // the caption for desktop fonts; readout captions are drawn as bytes
     QFont font_;
     bool readoutFont_ = true;
+    // A desktop font is measured when the label is first shown: the font files of a window
+    // that is never shown are never loaded.
+    bool shown_ = false;
+    bool sizePending_ = false;
     bool transparent_ = true;
     QColor background_;  // what a transparent label fills in; invalid where it must not
     TColor fontColor_ = clBlack;
