@@ -141,7 +141,9 @@ void X11Desktop::ReadStackingEvents() {
                 break;
             case XCB_UNMAP_NOTIFY:
             case XCB_DESTROY_NOTIFY:
-                may_be_covered_ = may_be_covered_ || own;
+                if (own) {
+                    may_be_covered_ = true;
+                }
                 break;
             default:  // a window created unmapped covers nothing yet; errors have no window
                 break;
