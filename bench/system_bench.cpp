@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -118,8 +119,27 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// utime + stime in seconds, all threads.
+// The values of one field of every thread's status file, added up.
+long SumOverThreads(pid_t pid, const std::string& file,
+                    const std::function<long(const std::string&)>& value) {
+    long sum = 0;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        sum += value(ReadFile((task.path() / file).string()));
+    }
+    return sum;
+}
+
+// CPU time in seconds, all threads: the scheduler's own count in nanoseconds (the first field of
+// schedstat), or utime + stime in 10 ms clock ticks where the kernel keeps no schedstat.
 double CpuSeconds(pid_t pid) {
+    if (fs::exists("/proc/" + std::to_string(pid) + "/schedstat")) {
+        const long ns = SumOverThreads(pid, "schedstat", [](const std::string& text) {
+            return text.empty() ? 0L : std::stol(text);
+        });
+        return static_cast<double>(ns) * 1e-9;
+    }
     const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) {
@@ -137,6 +157,23 @@ double CpuSeconds(pid_t pid) {
             stime = std::stol(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Context switches, voluntary and not, all threads: each one a sleep and a wake-up, which on a
+// virtual machine costs far more than the few thousand instructions of a tick.
+long Switches(pid_t pid) {
+    return SumOverThreads(pid, "status", [](const std::string& text) {
+        long sum = 0;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t colon = line.find("ctxt_switches:");
+            if (colon != std::string::npos) {
+                sum += std::stol(line.substr(colon + 14));
+            }
+        }
+        return sum;
+    });
 }
 
 long StatusKb(pid_t pid, const char* key) {
@@ -279,7 +316,7 @@ private:
 
 struct Program {
     std::string name;
-    std::string path;
+    std::vector<std::string> argv;
     bool window;  // false: nothing is mapped, the bench waits a fixed time instead
 };
 
@@ -299,20 +336,42 @@ struct CpuFigures {
     double program = 0;  // seconds of CPU per second of wall time
     double xserver = 0;
     double wm = 0;
+    double program_switches = 0;  // per tick
+    double xserver_switches = 0;
+    double wm_switches = 0;
+
+    void Add(const CpuFigures& f, double weight) {
+        program += f.program * weight;
+        xserver += f.xserver * weight;
+        wm += f.wm * weight;
+        program_switches += f.program_switches * weight;
+        xserver_switches += f.xserver_switches * weight;
+        wm_switches += f.wm_switches * weight;
+    }
 };
 
 CpuFigures MeasureCpu(Session& s, const Program& p) {
     s.Drain();
-    const pid_t pid = Spawn({p.path});
+    const pid_t pid = Spawn(p.argv);
     WaitReady(s, p, pid, 10s);
     std::this_thread::sleep_for(2s);
+    const pid_t pids[] = {pid, s.XvfbPid(), s.WmPid()};
+    double cpu[3];
+    long switches[3];
+    for (int i = 0; i < 3; ++i) {
+        cpu[i] = CpuSeconds(pids[i]);
+        switches[i] = Switches(pids[i]);
+    }
     const auto t0 = Clock::now();
-    const double p0 = CpuSeconds(pid), x0 = CpuSeconds(s.XvfbPid()), w0 = CpuSeconds(s.WmPid());
     std::this_thread::sleep_for(kCpuSpan);
-    const double p1 = CpuSeconds(pid), x1 = CpuSeconds(s.XvfbPid()), w1 = CpuSeconds(s.WmPid());
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    for (int i = 0; i < 3; ++i) {
+        cpu[i] = (CpuSeconds(pids[i]) - cpu[i]) / wall;
+        switches[i] = Switches(pids[i]) - switches[i];
+    }
     Stop(pid);
-    return {(p1 - p0) / wall, (x1 - x0) / wall, (w1 - w0) / wall};
+    const double ticks = wall / kTickSeconds;
+    return {cpu[0], cpu[1], cpu[2], switches[0] / ticks, switches[1] / ticks, switches[2] / ticks};
 }
 
 struct Dump {
@@ -371,9 +430,10 @@ Instructions MeasureInstructions(Session& s, const Program& p, const fs::path& o
     fs::remove_all(dir);
     fs::create_directories(dir);
     s.Drain();
-    const pid_t pid = Spawn({"valgrind", "--tool=callgrind", "--dump-instr=no",
-                             "--callgrind-out-file=" + (dir / "callgrind.out").string(), p.path},
-                            (dir / "valgrind.log").string());
+    std::vector<std::string> argv = {"valgrind", "--tool=callgrind", "--dump-instr=no",
+                                     "--callgrind-out-file=" + (dir / "callgrind.out").string()};
+    argv.insert(argv.end(), p.argv.begin(), p.argv.end());
+    const pid_t pid = Spawn(argv, (dir / "valgrind.log").string());
     WaitReady(s, p, pid, 90s);
     std::this_thread::sleep_for(2s);
     CallgrindDump(pid);
@@ -409,7 +469,7 @@ struct StartFigures {
 void MeasureStart(Session& s, const Program& p, StartFigures& f, bool record) {
     s.Drain();
     const auto t0 = Clock::now();
-    const pid_t pid = Spawn({p.path});
+    const pid_t pid = Spawn(p.argv);
     const auto mapped = s.WaitMapped(10s);
     if (!mapped)
         Fail(p.name + " mapped no window");
@@ -486,10 +546,12 @@ int main(int argc, char** argv) try {
         argc > 1 ? fs::absolute(argv[1]).string() : (here / ".." / "ui" / "colvexa").string();
     const fs::path out_dir = here / "system_bench_out";
     fs::create_directories(out_dir);
-    const Program program{"colvexa", colvexa, true};
-    const Program x11_floor{"x11_floor", (here / "x11_floor").string(), false};
-    const Program qt_floor{"qt_floor", (here / "qt_floor").string(), true};
-    const Program minimal{"qt_minimal_window", (here / "qt_minimal_window").string(), true};
+    const Program program{"colvexa", {colvexa}, true};
+    const Program x11_floor{"x11_floor", {(here / "x11_floor").string()}, false};
+    const Program qt_floor{"qt_floor", {(here / "qt_floor").string()}, true};
+    const Program minimal{"qt_minimal_window", {(here / "qt_minimal_window").string()}, true};
+    // What 20 wake-ups a second cost here with no request at all: the idle figures' own floor.
+    const Program wakeups{"wakeups", {(here / "x11_floor").string(), "--wake-up-only"}, false};
 
     Session session;
     std::fprintf(stderr, "X server on %s\n", std::getenv("DISPLAY"));
@@ -507,12 +569,9 @@ int main(int argc, char** argv) try {
                  static_cast<long long>(kCpuSpan.count()));
     std::map<std::string, CpuFigures> cpu;
     for (int round = 0; round < kCpuRounds; ++round) {
-        for (const Program* p : {&program, &x11_floor, &qt_floor}) {
+        for (const Program* p : {&program, &x11_floor, &qt_floor, &wakeups}) {
             Log(p->name + ", round " + std::to_string(round + 1));
-            const CpuFigures f = MeasureCpu(session, *p);
-            cpu[p->name].program += f.program / kCpuRounds;
-            cpu[p->name].xserver += f.xserver / kCpuRounds;
-            cpu[p->name].wm += f.wm / kCpuRounds;
+            cpu[p->name].Add(MeasureCpu(session, *p), 1.0 / kCpuRounds);
         }
     }
 
@@ -540,36 +599,37 @@ int main(int argc, char** argv) try {
     auto pct = [](double v) { return Fmt("%.3f %%", v * 100); };
     auto us_per_tick = [](double v) { return Fmt("%.1f", v * kTickSeconds * 1e6); };
     auto ratio = [](double a, double b) { return b > 0 ? Fmt("%.2f", a / b) : std::string("–"); };
-    const CpuFigures& cc = cpu["colvexa"];
-    const CpuFigures& cx = cpu["x11_floor"];
-    const CpuFigures& cq = cpu["qt_floor"];
+    // One row of the tick table: Colvexa, the three floors, and Colvexa over the toolkit floor.
+    auto row = [&](const char* figure, const std::function<double(const CpuFigures&)>& of,
+                   const std::function<std::string(double)>& format, const char* goal) {
+        const double c = of(cpu["colvexa"]);
+        const double q = of(cpu["qt_floor"]);
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", figure, format(c).c_str(),
+                    format(of(cpu["x11_floor"])).c_str(), format(q).c_str(),
+                    format(of(cpu["wakeups"])).c_str(), ratio(c, q).c_str(), goal);
+    };
+    auto count = [](double v) { return Fmt("%.2f", v); };
 
     std::printf(
-        "| Figure | Colvexa | X11 floor | Toolkit floor | Colvexa / toolkit floor | Goal |\n");
-    std::printf("|---|---:|---:|---:|---:|---|\n");
+        "| Figure | Colvexa | X11 floor | Toolkit floor | Wake-ups only | Colvexa / toolkit floor "
+        "| Goal |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---|\n");
     std::printf(
-        "| Instructions per tick (callgrind) | %.0f | %.0f | %.0f | %s | ≤ 1.5 × toolkit floor |\n",
+        "| Instructions per tick (callgrind) | %.0f | %.0f | %.0f | – | %s | ≤ 1.5 × toolkit "
+        "floor |\n",
         ir["colvexa"].per_tick, ir["x11_floor"].per_tick, ir["qt_floor"].per_tick,
         ratio(ir["colvexa"].per_tick, ir["qt_floor"].per_tick).c_str());
-    std::printf("| CPU per tick, program (µs) | %s | %s | %s | %s | |\n",
-                us_per_tick(cc.program).c_str(), us_per_tick(cx.program).c_str(),
-                us_per_tick(cq.program).c_str(), ratio(cc.program, cq.program).c_str());
-    std::printf("| CPU per tick, X server (µs) | %s | %s | %s | %s | |\n",
-                us_per_tick(cc.xserver).c_str(), us_per_tick(cx.xserver).c_str(),
-                us_per_tick(cq.xserver).c_str(), ratio(cc.xserver, cq.xserver).c_str());
-    std::printf("| Idle CPU, program (one core) | %s | %s | %s | %s | |\n", pct(cc.program).c_str(),
-                pct(cx.program).c_str(), pct(cq.program).c_str(),
-                ratio(cc.program, cq.program).c_str());
-    std::printf("| Idle CPU, X server (one core) | %s | %s | %s | %s | |\n",
-                pct(cc.xserver).c_str(), pct(cx.xserver).c_str(), pct(cq.xserver).c_str(),
-                ratio(cc.xserver, cq.xserver).c_str());
-    std::printf("| Idle CPU, program + X server | %s | %s | %s | %s | < 0.3 %% |\n",
-                pct(cc.program + cc.xserver).c_str(), pct(cx.program + cx.xserver).c_str(),
-                pct(cq.program + cq.xserver).c_str(),
-                ratio(cc.program + cc.xserver, cq.program + cq.xserver).c_str());
-    std::printf("| Idle CPU, window manager (one core) | %s | %s | %s | %s | |\n",
-                pct(cc.wm).c_str(), pct(cx.wm).c_str(), pct(cq.wm).c_str(),
-                ratio(cc.wm, cq.wm).c_str());
+    row("Context switches per tick, program", &CpuFigures::program_switches, count, "");
+    row("Context switches per tick, X server", &CpuFigures::xserver_switches, count, "");
+    row("Context switches per tick, window manager", &CpuFigures::wm_switches, count, "");
+    row("CPU per tick, program (µs)", &CpuFigures::program, us_per_tick, "");
+    row("CPU per tick, X server (µs)", &CpuFigures::xserver, us_per_tick, "");
+    row("Idle CPU, program (one core)", &CpuFigures::program, pct, "");
+    row("Idle CPU, X server (one core)", &CpuFigures::xserver, pct, "");
+    row(
+        "Idle CPU, program + X server", [](const CpuFigures& f) { return f.program + f.xserver; },
+        pct, "< 0.3 %");
+    row("Idle CPU, window manager (one core)", &CpuFigures::wm, pct, "");
     std::printf("\n| Figure | Colvexa | Minimal Qt window | Colvexa / minimal | Goal |\n");
     std::printf("|---|---:|---:|---:|---|\n");
     const double ms_c = Median(start_program.ms), ms_m = Median(start_minimal.ms);

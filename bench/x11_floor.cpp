@@ -1,9 +1,11 @@
 // The X11 floor: what a 50 ms sample costs with no window and no toolkit. Every tick asks
-// for the pointer and reads the one pixel under it, as the program's tick does.
+// for the pointer and reads the one pixel under it, as the program's tick does. With
+// --wake-up-only it makes no request at all: what the wake-ups alone cost.
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace colvexa::bench {
@@ -32,7 +34,8 @@ namespace colvexa::bench {
 
 }  // namespace colvexa::bench
 
-int main() {
+int main(int argc, char** argv) {
+    const bool requests = !(argc > 1 && std::strcmp(argv[1], "--wake-up-only") == 0);
     int screen_number = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screen_number);
     if (xcb_connection_has_error(c)) {
@@ -54,7 +57,9 @@ int main() {
             ++next.tv_sec;
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        sink = colvexa::bench::Tick(c, root);
+        if (requests) {
+            sink = colvexa::bench::Tick(c, root);
+        }
     }
     (void)sink;
 }
