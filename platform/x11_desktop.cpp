@@ -48,6 +48,7 @@ X11Desktop::X11Desktop(xcb_connection_t* connection, int screen_number)
         root_format_ = {screen_->root_visual, screen_->root_depth,
                         FindVisual(*screen_, screen_->root_visual),
                         BitsPerPixel(setup, screen_->root_depth)};
+        shared_ = X11SharedMemory::Attach(connection);
         const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, screen_->root, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection);
@@ -73,28 +74,40 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
     if (!screen_ || !FitsInt16(x) || !FitsInt16(y)) {
         return CLR_INVALID;
     }
-    // A point outside the root comes back as a BadMatch error, and so as no image.
     xcb_connection_t* c = connection_.get();
-    auto image =
-        Ask(c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, static_cast<std::int16_t>(x),
-                          static_cast<std::int16_t>(y), 1, 1, ~0u),
-            xcb_get_image_reply);
-    if (!image) {
-        return CLR_INVALID;
+    const auto left = static_cast<std::int16_t>(x);
+    const auto top = static_cast<std::int16_t>(y);
+    // A point outside the root comes back as a BadMatch error, and so as no image.
+    if (shared_) {
+        auto image = Ask(c,
+                         xcb_shm_get_image(c, screen_->root, left, top, 1, 1, ~0u,
+                                           XCB_IMAGE_FORMAT_Z_PIXMAP, shared_->Segment(), 0),
+                         xcb_shm_get_image_reply);
+        return image ? Decode(image->visual, image->depth, shared_->Data(), image->size)
+                     : CLR_INVALID;
     }
+    auto image =
+        Ask(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, left, top, 1, 1, ~0u),
+            xcb_get_image_reply);
+    return image ? Decode(image->visual, image->depth, xcb_get_image_data(image.get()),
+                          static_cast<std::uint32_t>(xcb_get_image_data_length(image.get())))
+                 : CLR_INVALID;
+}
+
+std::uint32_t X11Desktop::Decode(xcb_visualid_t visual_id, std::uint8_t depth,
+                                 const std::uint8_t* data, std::uint32_t length) const {
     // The root's image always comes in the root's format; anything else is looked up.
-    const bool root = image->visual == root_format_.visual && image->depth == root_format_.depth;
-    const xcb_visualtype_t* visual = root ? root_format_.type : FindVisual(*screen_, image->visual);
+    const bool root = visual_id == root_format_.visual && depth == root_format_.depth;
+    const xcb_visualtype_t* visual = root ? root_format_.type : FindVisual(*screen_, visual_id);
     if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
         return CLR_INVALID;
     }
-    const int bits = root ? root_format_.bits : BitsPerPixel(*xcb_get_setup(c), image->depth);
+    const int bits =
+        root ? root_format_.bits : BitsPerPixel(*xcb_get_setup(connection_.get()), depth);
     const int bytes = bits / 8;
-    if (bits % 8 != 0 || bytes < 1 || bytes > 4 || xcb_get_image_data_length(image.get()) < bytes) {
+    if (bits % 8 != 0 || bytes < 1 || bytes > 4 || length < static_cast<std::uint32_t>(bytes)) {
         return CLR_INVALID;
     }
-    const std::uint8_t* data = xcb_get_image_data(image.get());
     std::uint32_t pixel = 0;
     for (int i = 0; i < bytes; ++i) {
         pixel |= std::uint32_t{data[i]} << (8 * (lsb_first_ ? i : bytes - 1 - i));

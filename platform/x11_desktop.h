@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/x11_shared_memory.h"
 
 namespace colvexa::platform {
 
@@ -36,12 +37,18 @@ private:
 
     X11Desktop(xcb_connection_t* connection, int screen_number);
 
+    // The colour of the first pixel of an image the server sent; CLR_INVALID for any format
+    // but TrueColor.
+    std::uint32_t Decode(xcb_visualid_t visual, std::uint8_t depth, const std::uint8_t* data,
+                         std::uint32_t length) const;
     // Reads the root's stacking events that arrived since the last placement.
     void ReadStackingEvents();
     // The root's child that holds the window (its frame under a window manager), or none.
     xcb_window_t TopLevelOf(xcb_window_t window);
 
     std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    // Pixels come through it where the server can share memory, else in GetImage replies.
+    std::unique_ptr<X11SharedMemory> shared_;
     const xcb_screen_t* screen_;
     RootFormat root_format_;
     bool lsb_first_ = true;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ const Screen kScreens[] = {
       {0x000003FF, 0x00FF0000}}},
 };
 
-enum class Backend { kX11, kQt };
+// The X11 backend reads through memory shared with the server where it can, and in GetImage
+// replies where it cannot.
+enum class Backend { kX11, kX11WithoutSharedMemory, kQt };
 
 struct ReadCase {
     Backend backend;
@@ -65,8 +68,10 @@ struct ReadCase {
 };
 
 std::string Name(const ReadCase& c) {
-    return std::string(c.backend == Backend::kX11 ? "X11" : "Qt") + "Depth" +
-           std::to_string(c.screen.depth);
+    const char* backend = c.backend == Backend::kX11                      ? "X11"
+                          : c.backend == Backend::kX11WithoutSharedMemory ? "X11NoShm"
+                                                                          : "Qt";
+    return backend + std::string("Depth") + std::to_string(c.screen.depth);
 }
 
 std::string Name(const testing::TestParamInfo<ReadCase>& info) {
@@ -83,17 +88,33 @@ std::string Hex(std::uint32_t v) {
     return text;
 }
 
+// The page the X11 backend shares with the server, by the name it gives it.
+bool MapsSharedPage() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("memfd:colvexa-pixel") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class PixelRead : public testing::TestWithParam<ReadCase> {
 protected:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 200;
 
     void SetUp() override {
-        session_ = std::make_unique<Session>(test::XServerOptions{
-            .width = kWidth, .height = kHeight, .depth = GetParam().screen.depth});
-        if (GetParam().backend == Backend::kX11) {
+        const bool shared = GetParam().backend != Backend::kX11WithoutSharedMemory;
+        session_ = std::make_unique<Session>(test::XServerOptions{.width = kWidth,
+                                                                  .height = kHeight,
+                                                                  .depth = GetParam().screen.depth,
+                                                                  .shared_memory = shared});
+        if (GetParam().backend != Backend::kQt) {
             ASSERT_NE(dynamic_cast<X11Desktop*>(session_->desktop.get()), nullptr)
                 << "MakeDesktop on xcb";
+            EXPECT_EQ(MapsSharedPage(), shared);
             desktop_ = session_->desktop.get();
         } else {
             qt_desktop_ = std::make_unique<QtDesktop>();
@@ -165,7 +186,7 @@ TEST_P(PixelRead, OffScreenIsInvalidAndTheEdgesStillRead) {
 
 std::vector<ReadCase> AllCases() {
     std::vector<ReadCase> cases;
-    for (Backend backend : {Backend::kX11, Backend::kQt}) {
+    for (Backend backend : {Backend::kX11, Backend::kX11WithoutSharedMemory, Backend::kQt}) {
         for (const Screen& screen : kScreens) {
             cases.push_back({backend, screen});
         }

@@ -160,10 +160,14 @@ void XServer::StartXvfb() {
                                std::to_string(options_.height) + "x" +
                                std::to_string(options_.depth);
     // -noreset: without it the server resets when its last client leaves, wiping the screen.
-    xvfb_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(write_end.get()), "-noreset",
-                                 "-screen", "0", screen, "-nolisten", "tcp"},
-        ChildProcess::Options{write_end.get(), log.get()});
+    std::vector<std::string> command{"Xvfb",     "-displayfd", std::to_string(write_end.get()),
+                                     "-noreset", "-screen",    "0",
+                                     screen,     "-nolisten",  "tcp"};
+    if (!options_.shared_memory) {
+        command.insert(command.end(), {"-extension", "MIT-SHM"});
+    }
+    xvfb_ =
+        std::make_unique<ChildProcess>(command, ChildProcess::Options{write_end.get(), log.get()});
     write_end.Close();
 
     const std::string number = ReadLine(read_end.get(), Clock::now() + std::chrono::seconds(30));

@@ -33,6 +33,8 @@ struct XServerOptions {
     int depth = 24;
     // Runs openbox and waits until it manages the screen.
     bool window_manager = false;
+    // false: the server offers no MIT-SHM, as a remote one does not.
+    bool shared_memory = true;
 };
 
 // A private Xvfb (and optionally openbox) for one test: started by the constructor, which also
