@@ -6,6 +6,7 @@
 
 #include "platform/desktop.h"
 #include "platform/x11_shared_memory.h"
+#include "platform/xcb_util.h"
 
 namespace colvexa::platform {
 
@@ -22,10 +23,6 @@ public:
     bool StartSystemMove(QWidget& window) override;
 
 private:
-    struct Disconnect {
-        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-    };
-
     // How the root's pixels are laid out: looked up once, as the screen's formats never
     // change; the pixel itself is read afresh every time.
     struct RootFormat {
@@ -46,7 +43,7 @@ private:
     // The root's child that holds the window (its frame under a window manager), or none.
     xcb_window_t TopLevelOf(xcb_window_t window);
 
-    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    Connection connection_;
     // Pixels come through it where the server can share memory, else in GetImage replies.
     std::unique_ptr<X11SharedMemory> shared_;
     const xcb_screen_t* screen_;

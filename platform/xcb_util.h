@@ -12,6 +12,12 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
+// A connection, closed when it goes.
+struct Disconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
 // An XCB reply, freed with free() as XCB wants.
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;

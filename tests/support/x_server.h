@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/xcb_util.h"
 #include "tests/support/child_process.h"
 
 namespace colvexa::test {
@@ -116,9 +117,6 @@ private:
         std::optional<std::string> value;
         ~SavedDisplay();
     };
-    struct Disconnect {
-        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-    };
 
     void StartXvfb();
     void StartWindowManager();
@@ -137,7 +135,7 @@ private:
     std::unique_ptr<ChildProcess> xvfb_;
     std::string display_;
     std::unique_ptr<ChildProcess> window_manager_;
-    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    platform::Connection connection_;
     xcb_window_t wm_probe_ = XCB_NONE;
 };
 
