@@ -35,8 +35,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double kTickSeconds = 0.05;
-constexpr int kStartRuns = 10;   // launches of each program for start-up and memory
-constexpr int kCpuRounds = 2;    // alternating rounds of the idle CPU measurement
+constexpr int kStartRuns = 20;   // launches of each program for start-up and memory
+constexpr int kCpuRounds = 4;    // alternating rounds of the idle CPU measurement
 constexpr auto kCpuSpan = 20s;   // per program and round
 constexpr auto kShortSpan = 5s;  // callgrind intervals
 constexpr auto kLongSpan = 15s;
@@ -339,15 +339,6 @@ struct CpuFigures {
     double program_switches = 0;  // per tick
     double xserver_switches = 0;
     double wm_switches = 0;
-
-    void Add(const CpuFigures& f, double weight) {
-        program += f.program * weight;
-        xserver += f.xserver * weight;
-        wm += f.wm * weight;
-        program_switches += f.program_switches * weight;
-        xserver_switches += f.xserver_switches * weight;
-        wm_switches += f.wm_switches * weight;
-    }
 };
 
 CpuFigures MeasureCpu(Session& s, const Program& p) {
@@ -567,11 +558,11 @@ int main(int argc, char** argv) try {
 
     std::fprintf(stderr, "idle CPU, %d rounds of %lld s each\n", kCpuRounds,
                  static_cast<long long>(kCpuSpan.count()));
-    std::map<std::string, CpuFigures> cpu;
+    std::map<std::string, std::vector<CpuFigures>> cpu;
     for (int round = 0; round < kCpuRounds; ++round) {
         for (const Program* p : {&program, &x11_floor, &qt_floor, &wakeups}) {
             Log(p->name + ", round " + std::to_string(round + 1));
-            cpu[p->name].Add(MeasureCpu(session, *p), 1.0 / kCpuRounds);
+            cpu[p->name].push_back(MeasureCpu(session, *p));
         }
     }
 
@@ -600,13 +591,22 @@ int main(int argc, char** argv) try {
     auto us_per_tick = [](double v) { return Fmt("%.1f", v * kTickSeconds * 1e6); };
     auto ratio = [](double a, double b) { return b > 0 ? Fmt("%.2f", a / b) : std::string("–"); };
     // One row of the tick table: Colvexa, the three floors, and Colvexa over the toolkit floor.
+    // The median over the rounds: a wake-up's cost on a virtual machine drifts from one
+    // second to the next.
     auto row = [&](const char* figure, const std::function<double(const CpuFigures&)>& of,
                    const std::function<std::string(double)>& format, const char* goal) {
-        const double c = of(cpu["colvexa"]);
-        const double q = of(cpu["qt_floor"]);
+        auto median = [&](const std::string& name) {
+            std::vector<double> values;
+            for (const CpuFigures& f : cpu[name]) {
+                values.push_back(of(f));
+            }
+            return Median(values);
+        };
+        const double c = median("colvexa");
+        const double q = median("qt_floor");
         std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", figure, format(c).c_str(),
-                    format(of(cpu["x11_floor"])).c_str(), format(q).c_str(),
-                    format(of(cpu["wakeups"])).c_str(), ratio(c, q).c_str(), goal);
+                    format(median("x11_floor")).c_str(), format(q).c_str(),
+                    format(median("wakeups")).c_str(), ratio(c, q).c_str(), goal);
     };
     auto count = [](double v) { return Fmt("%.2f", v); };
 
