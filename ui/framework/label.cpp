@@ -61,8 +61,7 @@ void TLabel::SetFontColor(TColor color) {
 }
 
 void TLabel::AdjustSize(bool keepWidth) {
-    sizePending_ = !readoutFont_ && !shown_;
-    if (sizePending_) {
+    if (!readoutFont_ && !shown_) {
         return;
     }
     QSize size(ReadoutTextWidth(caption_), kReadoutGlyphHeight);
@@ -101,9 +100,9 @@ void TLabel::FindBackground() {
 }
 
 bool TLabel::event(QEvent* event) {
-    if (event->type() == QEvent::Show) {
+    if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
-        if (sizePending_) {
+        if (!readoutFont_) {
             AdjustSize();
         }
     }

@@ -51,7 +51,6 @@ private:
     // A desktop font is measured when the label is first shown: the font files of a window
     // that is never shown are never loaded.
     bool shown_ = false;
-    bool sizePending_ = false;
     bool transparent_ = true;
     QColor background_;  // what a transparent label fills in; invalid where it must not
     TColor fontColor_ = clBlack;
