@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -49,10 +50,20 @@ X11Desktop::X11Desktop(xcb_connection_t* connection, int screen_number)
                         FindVisual(*screen_, screen_->root_visual),
                         BitsPerPixel(setup, screen_->root_depth)};
         shared_ = X11SharedMemory::Attach(connection);
+        monitors_ = std::make_unique<X11Monitors>(connection, *screen_);
+        net_wm_state_ = Intern("_NET_WM_STATE");
+        net_wm_state_above_ = Intern("_NET_WM_STATE_ABOVE");
         const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, screen_->root, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection);
     }
+}
+
+xcb_atom_t X11Desktop::Intern(const char* name) {
+    xcb_connection_t* c = connection_.get();
+    auto atom = Ask(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                    xcb_intern_atom_reply);
+    return atom ? atom->atom : XCB_NONE;
 }
 
 bool X11Desktop::CursorPos(CursorPoint& point) {
@@ -77,6 +88,11 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
     xcb_connection_t* c = connection_.get();
     const auto left = static_cast<std::int16_t>(x);
     const auto top = static_cast<std::int16_t>(y);
+    // A point between monitors is answered from whatever the server's memory holds there.
+    ReadEvents();
+    if (!monitors_->Shows(x, y)) {
+        return CLR_INVALID;
+    }
     // A point outside the root comes back as a BadMatch error, and so as no image.
     if (shared_) {
         auto image = Ask(c,
@@ -116,51 +132,112 @@ std::uint32_t X11Desktop::Decode(xcb_visualid_t visual_id, std::uint8_t depth,
 }
 
 void X11Desktop::PlaceTopmost(QWidget& window) {
-    ReadStackingEvents();
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    if (!screen_ || id == XCB_NONE) {
+        return;
+    }
+    ReadEvents();
+    xcb_connection_t* c = connection_.get();
+    if (id != placed_) {
+        // Its state changes reach this connection too; the state is checked once now.
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &events);
+        state_changed_ = true;
+        may_be_covered_ = true;
+    }
+    if (state_changed_) {
+        state_changed_ = false;
+        KeepAboveState(id);
+    }
     if (id == placed_ && !may_be_covered_) {
         return;
     }
     // The window carries Qt::WindowStaysOnTopHint, which window managers keep above; the
-    // raise puts it back on top where none runs, and takes no focus.
-    window.raise();
+    // raise puts it back on top where none runs, and takes no focus. It goes out on this
+    // connection at once: on the toolkit's it would wait for the toolkit's next write.
+    const std::uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_STACK_MODE, above);
+    xcb_flush(c);
     placed_ = id;
     top_level_ = TopLevelOf(id);
     may_be_covered_ = top_level_ == XCB_NONE;
 }
 
-void X11Desktop::ReadStackingEvents() {
-    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_.get())}) {
-        // The root's substructure events all name the child concerned where MapNotify does.
-        const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-        const bool own = notify->window == top_level_;
-        switch (event->response_type & 0x7F) {
-            case XCB_CONFIGURE_NOTIFY: {
-                // Moved or resized in place, its own top level covers nothing.
-                const auto* configure =
-                    reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
-                if (!own || configure->above_sibling != sibling_) {
-                    may_be_covered_ = true;
-                }
-                if (own) {
-                    sibling_ = configure->above_sibling;
-                }
-                break;
-            }
-            case XCB_MAP_NOTIFY:
-            case XCB_CIRCULATE_NOTIFY:
-            case XCB_REPARENT_NOTIFY:
-                may_be_covered_ = true;
-                break;
-            case XCB_UNMAP_NOTIFY:
-            case XCB_DESTROY_NOTIFY:
-                if (own) {
-                    may_be_covered_ = true;
-                }
-                break;
-            default:  // a window created unmapped covers nothing yet; errors have no window
-                break;
+void X11Desktop::KeepAboveState(xcb_window_t window) {
+    xcb_connection_t* c = connection_.get();
+    auto state = Ask(c, xcb_get_property(c, 0, window, net_wm_state_, XCB_ATOM_ATOM, 0, 64),
+                     xcb_get_property_reply);
+    // No state at all: nobody manages the window, or the toolkit has not written it yet.
+    if (!state || state->type != XCB_ATOM_ATOM || state->format != 32) {
+        return;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+    const int count = xcb_get_property_value_length(state.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == net_wm_state_above_) {
+            return;
         }
+    }
+    xcb_client_message_event_t add{};
+    add.response_type = XCB_CLIENT_MESSAGE;
+    add.format = 32;
+    add.window = window;
+    add.type = net_wm_state_;
+    add.data.data32[0] = 1;  // _NET_WM_STATE_ADD
+    add.data.data32[1] = net_wm_state_above_;
+    add.data.data32[3] = 1;  // from an application
+    xcb_send_event(c, 0, screen_->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&add));
+    may_be_covered_ = true;
+}
+
+void X11Desktop::ReadEvents() {
+    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_.get())}) {
+        if (event->response_type == 0 || monitors_->Take(*event)) {
+            continue;  // errors have no window; monitor changes are read when next needed
+        }
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto* property =
+                reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if (property->window == placed_ && property->atom == net_wm_state_) {
+                state_changed_ = true;
+            }
+            continue;
+        }
+        TakeStackingEvent(*event);
+    }
+}
+
+void X11Desktop::TakeStackingEvent(const xcb_generic_event_t& event) {
+    // The root's substructure events all name the child concerned where MapNotify does.
+    const auto& notify = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+    const bool own = notify.window == top_level_;
+    switch (event.response_type & 0x7F) {
+        case XCB_CONFIGURE_NOTIFY: {
+            // Moved or resized in place, its own top level covers nothing.
+            const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+            if (!own || configure.above_sibling != sibling_) {
+                may_be_covered_ = true;
+            }
+            if (own) {
+                sibling_ = configure.above_sibling;
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+            may_be_covered_ = true;
+            break;
+        case XCB_UNMAP_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+            if (own) {
+                may_be_covered_ = true;
+            }
+            break;
+        default:  // a window created unmapped covers nothing yet
+            break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/x11_monitors.h"
 #include "platform/x11_shared_memory.h"
 #include "platform/xcb_util.h"
 
@@ -38,10 +39,14 @@ private:
     // but TrueColor.
     std::uint32_t Decode(xcb_visualid_t visual, std::uint8_t depth, const std::uint8_t* data,
                          std::uint32_t length) const;
-    // Reads the root's stacking events that arrived since the last placement.
-    void ReadStackingEvents();
+    // Takes the events that arrived since the last call: stacking, state and monitor changes.
+    void ReadEvents();
+    void TakeStackingEvent(const xcb_generic_event_t& event);
     // The root's child that holds the window (its frame under a window manager), or none.
     xcb_window_t TopLevelOf(xcb_window_t window);
+    // Asks the window manager to put _NET_WM_STATE_ABOVE back where another program took it.
+    void KeepAboveState(xcb_window_t window);
+    xcb_atom_t Intern(const char* name);
 
     Connection connection_;
     // Pixels come through it where the server can share memory, else in GetImage replies.
@@ -49,6 +54,7 @@ private:
     const xcb_screen_t* screen_;
     RootFormat root_format_;
     bool lsb_first_ = true;
+    std::unique_ptr<X11Monitors> monitors_;
 
     // The top-most placement. A raise that changes nothing still makes the window manager,
     // the server and the toolkit wake up, 20 times a second; so the window is raised only
@@ -57,6 +63,11 @@ private:
     xcb_window_t top_level_ = XCB_NONE;  // the root's child holding it
     xcb_window_t sibling_ = XCB_NONE;    // the one its top level was last seen stacked on
     bool may_be_covered_ = true;
+    // Another program (a pager, a script) may take the window's "above" state away; the window
+    // manager then lowers it among ordinary windows, which a raise alone does not undo.
+    xcb_atom_t net_wm_state_ = XCB_NONE;
+    xcb_atom_t net_wm_state_above_ = XCB_NONE;
+    bool state_changed_ = false;
 };
 
 }  // namespace colvexa::platform

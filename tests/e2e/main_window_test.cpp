@@ -108,6 +108,19 @@ TEST_P(Stacking, StaysAboveAWindowActivatedAfterItAndLeavesItTheFocus) {
     }
 }
 
+// With the pointer at rest nothing else makes the program write to the server; its raise
+// must still reach it.
+TEST(MainWindow, WithoutAWindowManagerComesBackOnTopWhileThePointerRests) {
+    XServer server(Screen(false));
+    Program program(server);
+    server.MovePointer(700, 650);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const xcb_window_t other = server.OpenWindow({250 + 10 * i, 250, 300, 300}, 0x00FF00);
+        ASSERT_TRUE(server.WaitUntil([&] { return server.IsAbove(program.Main(), other); }));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MainWindow, Stacking, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "UnderOpenbox" : "WithoutAWindowManager";

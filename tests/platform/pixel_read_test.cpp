@@ -209,5 +209,44 @@ TEST(PixelReadPseudoColor, EveryPixelIsInvalidButTheCursorReads) {
     EXPECT_EQ(cursor, (CursorPoint{20, 30}));
 }
 
+// A laptop beside a larger screen: the root is their bounding box, and its corner below the
+// smaller one is shown by no monitor. The server answers reads there all the same.
+TEST(PixelReadMonitors, APointNoMonitorShowsIsUnread) {
+    Session s({.width = 1440, .height = 600});
+    s.server.RunClient({"xrandr", "--setmonitor", "laptop", "800/0x600/0+0+0", "screen"});
+    s.server.RunClient({"xrandr", "--setmonitor", "beside", "640/0x480/0+800+0", "none"});
+    s.server.Paint({0, 0, 1440, 600}, 0x12ABEF);
+
+    struct Point {
+        int x;
+        int y;
+        std::uint32_t expected;
+    };
+    const Point points[] = {{100, 100, 0x00EFAB12},   {799, 599, 0x00EFAB12},
+                            {1000, 300, 0x00EFAB12},  {1439, 479, 0x00EFAB12},
+                            {1000, 550, CLR_INVALID}, {1439, 480, CLR_INVALID},
+                            {800, 480, CLR_INVALID}};
+    for (const Point& p : points) {
+        EXPECT_EQ(Hex(s.desktop->PixelAt(p.x, p.y)), Hex(p.expected)) << p.x << "," << p.y;
+    }
+}
+
+// The layout is read again when the server says it changed, not at every read.
+TEST(PixelReadMonitors, FollowsTheMonitorsWhenTheyChange) {
+    Session s({.width = 1440, .height = 600});
+    s.server.Paint({0, 0, 1440, 600}, 0x12ABEF);
+    ASSERT_EQ(Hex(s.desktop->PixelAt(1000, 300)), Hex(0x00EFAB12));
+
+    s.server.RunClient({"xrandr", "--newmode", "narrow", "10", "800", "801", "802", "803", "600",
+                        "601", "602", "603"});
+    s.server.RunClient({"xrandr", "--addmode", "screen", "narrow"});
+    s.server.RunClient({"xrandr", "--fb", "1440x600", "--output", "screen", "--mode", "narrow"});
+    EXPECT_TRUE(s.server.WaitUntil([&] { return s.desktop->PixelAt(1000, 300) == CLR_INVALID; }));
+    EXPECT_EQ(Hex(s.desktop->PixelAt(799, 300)), Hex(0x00EFAB12));
+
+    s.server.RunClient({"xrandr", "--output", "screen", "--mode", "1440x600"});
+    EXPECT_TRUE(s.server.WaitUntil([&] { return s.desktop->PixelAt(1000, 300) == 0x00EFAB12; }));
+}
+
 }  // namespace
 }  // namespace colvexa::platform

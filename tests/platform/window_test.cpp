@@ -63,6 +63,48 @@ TEST(PlaceTopmost, WithoutAWindowManagerRaisesTheWindowAboveOneRaisedLater) {
     EXPECT_EQ(s.server.Geometry(id), before);
 }
 
+// Nothing else makes the program write to the server while the pointer rests: the raise must
+// go out by itself, not wait in a buffer for the toolkit's next write.
+TEST(PlaceTopmost, WithoutAWindowManagerTheRaiseReachesTheServerWithoutAnyOtherTraffic) {
+    Session s({});
+    Surface window;
+    const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
+    s.desktop->PlaceTopmost(window);
+    const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
+    s.server.Raise(other);
+    ASSERT_TRUE(s.server.IsAbove(other, id));
+
+    s.server.pump = nullptr;  // the toolkit neither reads nor writes meanwhile
+    s.desktop->PlaceTopmost(window);
+
+    EXPECT_TRUE(s.server.WaitUntil([&] { return s.server.IsAbove(id, other); }));
+}
+
+// A pager or a script may take the "above" state away; the window manager then keeps the
+// window among ordinary ones, and the next placement asks for the state again.
+TEST(PlaceTopmost, UnderAWindowManagerPutsBackTheAboveStateAnotherProgramTookAway) {
+    Session s({.window_manager = true});
+    Surface window;
+    const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
+    ASSERT_TRUE(
+        s.server.WaitUntil([&] { return Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE"); }));
+    s.desktop->PlaceTopmost(window);
+
+    s.server.ChangeNetWmState(id, false, "_NET_WM_STATE_ABOVE");
+    ASSERT_TRUE(
+        s.server.WaitUntil([&] { return !Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE"); }));
+    const auto tick = [&] {
+        s.desktop->PlaceTopmost(window);
+        return Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE");
+    };
+    EXPECT_TRUE(s.server.WaitUntil(tick));
+
+    const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
+    s.server.Activate(other);
+    s.server.Raise(other);
+    EXPECT_TRUE(s.server.IsAbove(id, other)) << "kept above by the window manager itself";
+}
+
 TEST(PlaceTopmost, UnderAWindowManagerStaysAboveAndLeavesTheFocusAlone) {
     Session s({.window_manager = true});
     Surface window;
@@ -113,12 +155,14 @@ TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyAfterAnotherWindowChanged) {
     s.app.App().installNativeEventFilter(&answers);
     auto place = [&] {
         s.desktop->PlaceTopmost(window);
-        s.app.Sync();
         s.server.SyncWithWindowManager();
+        s.app.Sync();
         QApplication::processEvents();
     };
     place();
-    ASSERT_GE(answers.count, 1) << "the manager answers a raise";
+    // The answer reaches the toolkit's connection in its own time.
+    ASSERT_TRUE(s.server.WaitUntil([&] { return answers.count >= 1; }))
+        << "the manager answers a raise";
     place();  // the manager's restack, seen once
 
     answers.count = 0;
@@ -128,8 +172,10 @@ TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyAfterAnotherWindowChanged) {
     EXPECT_EQ(answers.count, 0) << "nothing changed on the screen";
 
     const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
-    place();
-    EXPECT_GE(answers.count, 1) << "a window was mapped";
+    EXPECT_TRUE(s.server.WaitUntil([&] {
+        place();
+        return answers.count >= 1;
+    })) << "a window was mapped";
     EXPECT_TRUE(s.server.IsAbove(id, other));
     s.app.App().removeNativeEventFilter(&answers);
 }

@@ -406,6 +406,18 @@ void XServer::SendToRoot(xcb_window_t window, const std::string& type,
     xcb_flush(Connection());
 }
 
+void XServer::ChangeNetWmState(xcb_window_t window, bool add, const std::string& state) {
+    SendToRoot(window, "_NET_WM_STATE", {add ? 1u : 0u, Atom(state), 0, 2});
+}
+
+void XServer::RunClient(const std::vector<std::string>& argv) {
+    ChildProcess client(argv, ChildProcess::Options{});
+    Require(WaitUntil([&] { return !client.Running(); }), argv.front() + " to finish");
+    if (client.ExitCode() != 0) {
+        throw std::runtime_error(argv.front() + " failed on " + display_);
+    }
+}
+
 void XServer::Activate(xcb_window_t window) {
     if (window_manager_) {
         // Source 2, a pager: the manager applies no focus-stealing rules to it.

@@ -87,6 +87,10 @@ public:
     // The stacking request a program makes for its own window.
     void Raise(xcb_window_t window);
     void Destroy(xcb_window_t window);
+    // What a pager asks of the window manager: adds (or removes) a _NET_WM_STATE state.
+    void ChangeNetWmState(xcb_window_t window, bool add, const std::string& state);
+    // Runs an X client (xrandr, say) on the server and returns once it has exited with 0.
+    void RunClient(const std::vector<std::string>& argv);
     // Gives the window the input focus, through the window manager when one runs.
     void Activate(xcb_window_t window);
     // Returns once the window manager has handled every request and event that reached the
