@@ -89,14 +89,16 @@ std::string SearchPath() {
     return path != nullptr ? path : "/usr/bin:/bin";
 }
 
-// An xdg-open of the test's own, first on PATH: it notes its pid and arguments and exits
-// with the status asked for.
+// An xdg-open of the test's own, first on PATH: it notes its pid, takes its time, notes its
+// arguments and exits with the status asked for.
 class StandInOpener {
 public:
-    explicit StandInOpener(int exit_status) : path_env_("PATH", dir_.Path() + ":" + SearchPath()) {
+    explicit StandInOpener(int exit_status, int seconds = 0)
+        : path_env_("PATH", dir_.Path() + ":" + SearchPath()) {
         const std::string script = dir_.Path() + "/xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
                               << "echo $$ >> '" << Pids() << "'\n"
+                              << "sleep " << seconds << "\n"
                               << "for a in \"$@\"; do printf '<%s>' \"$a\"; done >> '" << Calls()
                               << "'\n"
                               << "echo >> '" << Calls() << "'\n"
@@ -107,6 +109,8 @@ public:
     std::string Calls() const { return dir_.Path() + "/calls"; }
     std::string Pids() const { return dir_.Path() + "/pids"; }
 
+    // True while a copy of it that was started has not ended.
+    bool Running() const { return !ReadFile(Pids()).empty() && !Finished(); }
     // True once it has been run and has been reaped by whoever started it.
     bool Finished() const {
         std::istringstream pids(ReadFile(Pids()));
@@ -160,6 +164,24 @@ TEST_P(AboutLink, HandsTheAddressToTheOpenerOnceAndTurnsPurpleOnlyWhenItSucceede
         pixels = Grab(server, link);
         return CountColor(pixels, c.shown) > 20 && CountColor(pixels, c.not_shown) == 0;
     })) << "the link's text is not in the colour expected";
+    EXPECT_EQ(ReadFile(opener.Calls()), "<" COLVEXA_MAKER_URL ">\n");
+}
+
+// A browser may take seconds to start; the click still takes effect when the program is closed
+// meanwhile.
+TEST(AboutWindow, TheOpenerOutlivesTheProgramClosedBeforeItIsDone) {
+    StandInOpener opener(0, 2);
+    XServer server(Screen());
+    Program program(server);
+    OpenAbout(server, program);
+    program.Click({kAboutAtFirst.x + 40, kAboutAtFirst.y + 78});
+    ASSERT_TRUE(server.WaitUntil([&] { return !ReadFile(opener.Pids()).empty(); }));
+    program.Click({kAboutAtFirst.x + 103, kAboutAtFirst.y + 96});
+    program.Click(program.MainClient(141, 7));
+    ASSERT_EQ(program.WaitForExit(), 0) << program.Output();
+    EXPECT_TRUE(opener.Running()) << "the opener had not finished when the program ended";
+
+    EXPECT_TRUE(server.WaitUntil([&] { return !ReadFile(opener.Calls()).empty(); }));
     EXPECT_EQ(ReadFile(opener.Calls()), "<" COLVEXA_MAKER_URL ">\n");
 }
 
