@@ -226,12 +226,25 @@ TEST(MainWindow, ReadoutsAndSwatchShowThePixelUnderThePointer) {
     }
 }
 
-TEST(MainWindow, ClosePictureEndsTheProgramWithExitCodeZero) {
+// Also without a session bus, where the libraries the toolkit loads keep what they allocated
+// until the end: that is no leak of the program's, and the sanitizer build must not say so.
+class Close : public testing::TestWithParam<bool> {};
+
+TEST_P(Close, ClosePictureEndsTheProgramWithExitCodeZero) {
+    std::optional<ScopedEnv> no_bus;
+    if (!GetParam()) {
+        no_bus.emplace("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    }
     XServer server(Screen(true));
     Program program(server);
     program.Click(program.MainClient(141, 7));
     EXPECT_EQ(program.WaitForExit(), 0) << program.Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, Close, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithASessionBus" : "WithoutASessionBus";
+                         });
 
 TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne) {
     int number = 900;
