@@ -101,14 +101,32 @@ TEST(A11y, ReadoutsReachScreenReadersAndFollowThePointer) {
     }
     EXPECT_EQ(ReadoutsPy(wait), 0) << "the readouts over the first colour";
 
-    // The RGB value announces its change, as a screen reader that caches names needs.
+    // The RGB value announces its change, as a screen reader that caches names needs. The
+    // listener reaches the program some time after it is registered, so the pointer goes
+    // back and forth until the announcement is heard.
     const fs::path ready = runtime.path / "ready";
     const std::string rgb = Readouts(kSecondX, kSecondY, kSecond)[1].substr(6);
     auto changed = std::async(std::launch::async, [&] {
         return ReadoutsPy({"change", "RGB :", rgb, ready.string()});
     });
     EXPECT_TRUE(server.WaitUntil([&] { return fs::exists(ready); }));
-    server.MovePointer(kSecondX, kSecondY);
+    const Rect window = server.ViewableWindowOfSize(231, 320).value();
+    // The swatch's middle: client (130, 60) and the 2-pixel border, at scale 1.5.
+    const auto swatch_shows = [&](std::uint32_t rgb_value) {
+        const std::uint32_t bgr =
+            (rgb_value >> 16 & 0xFF) | (rgb_value & 0xFF00) | (rgb_value & 0xFF) << 16;
+        return server.ServerColor(window.x + 198, window.y + 93) == bgr;
+    };
+    const auto heard = [&] {
+        return changed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    for (int round = 0; round < 10 && !heard(); ++round) {
+        server.MovePointer(kFirstX, kFirstY);
+        ASSERT_TRUE(server.WaitUntil([&] { return swatch_shows(kFirst); }));
+        server.MovePointer(kSecondX, kSecondY);
+        ASSERT_TRUE(server.WaitUntil([&] { return swatch_shows(kSecond); }));
+        server.WaitUntil(heard, std::chrono::seconds(3));
+    }
     EXPECT_EQ(changed.get(), 0) << "no name change to " << rgb;
 
     wait = {"wait"};

@@ -4,10 +4,13 @@
   readouts.py wait CAPTION=VALUE...
       Waits until the value next to each caption reads VALUE.
   readouts.py change CAPTION VALUE READY_FILE
-      Notes the value next to CAPTION, creates READY_FILE, then waits for the value label to
-      announce that its name changed to VALUE.
+      Notes the value next to CAPTION, listens for its announcements, creates READY_FILE,
+      then waits for the value label to announce that its name changed to VALUE. The
+      listener reaches the program in its own time, so the caller repeats the change until
+      this ends.
 
-Prints what it read and exits 0 when it found it, 1 after the timeout.
+Prints what it read and exits 0 when it found it, 1 after the timeout (generous: the
+machine may be busy).
 """
 
 import sys
@@ -17,7 +20,7 @@ import pyatspi
 from gi.repository import GLib
 
 APP = "colvexa"
-TIMEOUT = 10.0
+TIMEOUT = 45.0
 
 
 def pump(seconds):
@@ -99,7 +102,6 @@ def change(caption, value, ready_file):
             announced.append(event.source.name)
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
-    pump(0.2)
     open(ready_file, "w").close()
     end = time.monotonic() + TIMEOUT
     while value not in announced and time.monotonic() < end:
