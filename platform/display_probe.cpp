@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/xcb_util.h"
+
 namespace colvexa::platform {
 
 void PreferX11WhereAvailable() {
@@ -30,13 +32,26 @@ bool DisplayAvailable(std::string& reason) {
         reason = "no display to show the window on (DISPLAY is not set)";
         return false;
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (!opened) {
+    int screen_number = 0;
+    Connection connection(xcb_connect(nullptr, &screen_number));
+    if (xcb_connection_has_error(connection.get()) != 0) {
         reason = std::string("cannot open display \"") + display + "\"";
+        return false;
     }
-    return opened;
+    // On a colour-mapped screen the window would be a black rectangle, the toolkit would
+    // complain many times a second, and no colour could be read.
+    auto screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+    for (; screen.rem && screen_number > 0; --screen_number) {
+        xcb_screen_next(&screen);
+    }
+    const xcb_visualtype_t* visual =
+        screen.rem ? FindVisual(*screen.data, screen.data->root_visual) : nullptr;
+    if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
+        reason = std::string("display \"") + display +
+                 "\" has no TrueColor visual; Colvexa needs one (15, 16, 24 or 30 bits per pixel)";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace colvexa::platform

@@ -5,8 +5,9 @@
 namespace colvexa::platform {
 
 // Whether the program can reach a display before the toolkit tries (which aborts the
-// process when it cannot). false, with a one-line reason, when no X display opens and no
-// other toolkit platform was asked for.
+// process when it cannot). false, with a one-line reason, when no other toolkit platform was
+// asked for and no X display opens, or its screen has no TrueColor visual (an 8-bit
+// colour-mapped screen).
 bool DisplayAvailable(std::string& reason);
 
 // Under a Wayland session with XWayland, asks the toolkit for its X11 platform unless the

@@ -258,5 +258,14 @@ TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne) {
     EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
 }
 
+TEST(Program, OnAColourMappedScreenSaysOnceThatItNeedsTrueColorAndExitsWithOne) {
+    XServer server({.width = 320, .height = 200, .depth = 8});
+    Program program(&server, server.Display());
+    EXPECT_EQ(program.WaitForExit(), 1);
+    const std::string output = program.Output();
+    EXPECT_NE(output.find("TrueColor"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+}
+
 }  // namespace
 }  // namespace colvexa::e2e
