@@ -1,14 +1,14 @@
-// Nanoseconds per colour for each readout and for the seven colour readouts of one tick,
+// Nanoseconds per colour for each readout and for the eight texts of one tick,
 // with the heap allocations they make (goal: none).
 #include <benchmark/benchmark.h>
 
-
+#include "bench/allocation_count.h"
 #include "core/cmyk.h"
 #include "core/color_sample.h"
 #include "core/hsl.h"
 #include "core/hsv.h"
+#include "core/readouts.h"
 #include "core/yuv.h"
-#include "bench/allocation_count.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ void RunOverColours(benchmark::State& state, Readout readout) {
         const ColorSample s = MakeColorSample(1919, 1079, value);
         readout(s);
     }
-    state.counters["allocs/colour"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/colour"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 void Rgb(benchmark::State& state) {
@@ -57,16 +58,10 @@ void Hsl(benchmark::State& state) {
         benchmark::DoNotOptimize(FormatHsl(s.R, s.G, s.B, reading));
     });
 }
-void SevenTogether(benchmark::State& state) {
+// The eight texts of one tick, as the tick makes them.
+void Tick(benchmark::State& state) {
     RunOverColours(state, [](const ColorSample& s) {
-        benchmark::DoNotOptimize(FormatRgb(s));
-        benchmark::DoNotOptimize(FormatHtml(s));
-        benchmark::DoNotOptimize(FormatHex(s));
-        benchmark::DoNotOptimize(FormatCmyk(s.R, s.G, s.B));
-        const HsvReading reading = ComputeHsv(s.R, s.G, s.B);
-        benchmark::DoNotOptimize(FormatHsv(reading));
-        benchmark::DoNotOptimize(FormatYuv(s.R, s.G, s.B));
-        benchmark::DoNotOptimize(FormatHsl(s.R, s.G, s.B, reading));
+        MakeReadouts(s, [](Readout, const std::string& text) { benchmark::DoNotOptimize(text); });
     });
 }
 void Pixel(benchmark::State& state) {
@@ -81,7 +76,7 @@ BENCHMARK(Cmyk);
 BENCHMARK(Hsv);
 BENCHMARK(Yuv);
 BENCHMARK(Hsl);
-BENCHMARK(SevenTogether);
+BENCHMARK(Tick);
 
 }  // namespace
 

@@ -6,6 +6,10 @@ class QWidget;
 
 namespace colvexa::platform {
 
+// What PixelAt gives for a pixel that cannot be read; the same value as a Win32 GetPixel's
+// CLR_INVALID, so the readouts need no translation.
+inline constexpr std::uint32_t kUnreadPixel = 0xFFFFFFFF;
+
 struct CursorPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -22,7 +26,7 @@ public:
     // The cursor hot spot; false, with point untouched, when it cannot be read.
     virtual bool CursorPos(CursorPoint& point) = 0;
 
-    // The pixel at (x, y) as 0x00BBGGRR, or CLR_INVALID (0xFFFFFFFF) when it cannot be read.
+    // The pixel at (x, y) as 0x00BBGGRR, or kUnreadPixel when it cannot be read.
     // Reads exactly that one pixel and keeps nothing between calls.
     virtual std::uint32_t PixelAt(std::int32_t x, std::int32_t y) = 0;
 

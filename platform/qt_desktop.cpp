@@ -10,8 +10,6 @@
 
 #include <cstdio>
 
-#include "core/color_sample.h"
-
 namespace colvexa::platform {
 
 bool QtDesktop::CursorPos(CursorPoint& point) {
@@ -25,19 +23,19 @@ std::uint32_t QtDesktop::PixelAt(std::int32_t x, std::int32_t y) {
     // not the pointer is over one of our own windows.
     if (noPixels_) {
         TellNoPixels();
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     const QPoint at(x, y);
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) {
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     // With window 0 the offset is taken from the screen's top-left corner.
     const QPoint offset = at - screen->geometry().topLeft();
     const QImage image = screen->grabWindow(0, offset.x(), offset.y(), 1, 1).toImage();
     if (image.isNull()) {
         TellNoPixels();
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     const QRgb rgb = image.pixel(0, 0);
     return static_cast<std::uint32_t>(qRed(rgb)) | static_cast<std::uint32_t>(qGreen(rgb)) << 8 |

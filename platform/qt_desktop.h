@@ -8,7 +8,7 @@ namespace colvexa::platform {
 
 // The desktop of any other Qt platform, through Qt alone. Positions are Qt's screen
 // coordinates, which are the screen's own pixels unless the platform scales. Where the
-// platform cannot read other windows' pixels (Wayland), every pixel is CLR_INVALID and the
+// platform cannot read other windows' pixels (Wayland), every pixel is kUnreadPixel and the
 // first failed read says so on stderr.
 class QtDesktop final : public Desktop {
 public:

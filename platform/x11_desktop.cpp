@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include "core/color_sample.h"
 #include "platform/true_color.h"
 #include "platform/xcb_util.h"
 
@@ -83,7 +82,7 @@ bool X11Desktop::CursorPos(CursorPoint& point) {
 std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
     // The request carries 16-bit coordinates; a cast would wrap onto some other pixel.
     if (!screen_ || !FitsInt16(x) || !FitsInt16(y)) {
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     xcb_connection_t* c = connection_.get();
     const auto left = static_cast<std::int16_t>(x);
@@ -91,7 +90,7 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
     // A point between monitors is answered from whatever the server's memory holds there.
     ReadEvents();
     if (!monitors_->Shows(x, y)) {
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     // A point outside the root comes back as a BadMatch error, and so as no image.
     if (shared_) {
@@ -100,14 +99,14 @@ std::uint32_t X11Desktop::PixelAt(std::int32_t x, std::int32_t y) {
                                            XCB_IMAGE_FORMAT_Z_PIXMAP, shared_->Segment(), 0),
                          xcb_shm_get_image_reply);
         return image ? Decode(image->visual, image->depth, shared_->Data(), image->size)
-                     : CLR_INVALID;
+                     : kUnreadPixel;
     }
     auto image =
         Ask(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, left, top, 1, 1, ~0u),
             xcb_get_image_reply);
     return image ? Decode(image->visual, image->depth, xcb_get_image_data(image.get()),
                           static_cast<std::uint32_t>(xcb_get_image_data_length(image.get())))
-                 : CLR_INVALID;
+                 : kUnreadPixel;
 }
 
 std::uint32_t X11Desktop::Decode(xcb_visualid_t visual_id, std::uint8_t depth,
@@ -116,13 +115,13 @@ std::uint32_t X11Desktop::Decode(xcb_visualid_t visual_id, std::uint8_t depth,
     const bool root = visual_id == root_format_.visual && depth == root_format_.depth;
     const xcb_visualtype_t* visual = root ? root_format_.type : FindVisual(*screen_, visual_id);
     if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     const int bits =
         root ? root_format_.bits : BitsPerPixel(*xcb_get_setup(connection_.get()), depth);
     const int bytes = bits / 8;
     if (bits % 8 != 0 || bytes < 1 || bytes > 4 || length < static_cast<std::uint32_t>(bytes)) {
-        return CLR_INVALID;
+        return kUnreadPixel;
     }
     std::uint32_t pixel = 0;
     for (int i = 0; i < bytes; ++i) {

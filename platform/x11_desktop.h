@@ -35,7 +35,7 @@ private:
 
     X11Desktop(xcb_connection_t* connection, int screen_number);
 
-    // The colour of the first pixel of an image the server sent; CLR_INVALID for any format
+    // The colour of the first pixel of an image the server sent; kUnreadPixel for any format
     // but TrueColor.
     std::uint32_t Decode(xcb_visualid_t visual, std::uint8_t depth, const std::uint8_t* data,
                          std::uint32_t length) const;

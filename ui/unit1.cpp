@@ -2,11 +2,7 @@
 
 #include <QIcon>
 
-#include "core/cmyk.h"
-#include "core/color_sample.h"
-#include "core/hsl.h"
-#include "core/hsv.h"
-#include "core/yuv.h"
+#include "core/readouts.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
 #include "ui/unit2.h"
@@ -26,7 +22,7 @@ TLabel* MakeReadoutLabel(QWidget* parent, const char* name, int left, int top,
     return label;
 }
 
-constexpr const char* kNotRead = "n/a";
+static_assert(platform::kUnreadPixel == CLR_INVALID, "an unread pixel reaches the readouts as is");
 
 }  // namespace
 
@@ -86,25 +82,13 @@ void TForm1::Timer1Timer(TObject*) {
     desktop_.CursorPos(cursor_);
     const std::uint32_t value = desktop_.PixelAt(cursor_.x, cursor_.y);
     const ColorSample s = MakeColorSample(cursor_.x, cursor_.y, value);
-    if (value == CLR_INVALID) {
-        // Nobody read a colour here: say so rather than show white.
-        Panel1->SetColor(clBtnFace);
-        Label4->SetCaption(FormatPixel(s));
-        for (TLabel* label : {Label2, Label6, Label8, Label9, Label11, Label13, Label16}) {
-            label->SetCaption(kNotRead);
-        }
-        return;
-    }
-    Panel1->SetColor(s.ColorValue);
-    Label4->SetCaption(FormatPixel(s));
-    Label2->SetCaption(FormatRgb(s));
-    Label6->SetCaption(FormatHtml(s));
-    Label8->SetCaption(FormatHex(s));
-    Label9->SetCaption(FormatCmyk(s.R, s.G, s.B));
-    const HsvReading reading = ComputeHsv(s.R, s.G, s.B);
-    Label11->SetCaption(FormatHsv(reading));
-    Label13->SetCaption(FormatYuv(s.R, s.G, s.B));
-    Label16->SetCaption(FormatHsl(s.R, s.G, s.B, reading));
+    // Nobody read a colour here: the swatch keeps its default rather than show white.
+    Panel1->SetColor(value == CLR_INVALID ? clBtnFace : s.ColorValue);
+    TLabel* const values[kReadoutCount] = {Label4, Label2,  Label6,  Label8,
+                                           Label9, Label11, Label13, Label16};
+    MakeReadouts(s, [&](Readout readout, const std::string& text) {
+        values[static_cast<int>(readout)]->SetCaption(text);
+    });
 }
 
 void TForm1::FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y) {

@@ -12,11 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/cmyk.h"
-#include "core/color_sample.h"
-#include "core/hsl.h"
-#include "core/hsv.h"
-#include "core/yuv.h"
+#include "core/readouts.h"
 #include "tests/support/child_process.h"
 #include "tests/support/x_server.h"
 
@@ -27,17 +23,14 @@ namespace fs = std::filesystem;
 
 // "CAPTION=VALUE" for every readout, as the window shows them for the point and colour.
 std::vector<std::string> Readouts(int x, int y, std::uint32_t rgb) {
+    static const char* const kCaptions[kReadoutCount] = {
+        "PIXEL:", "RGB :", "HTML:", "HEX :", "CMYK:", "HSV :", "YUV :", "HSL :"};
     const std::uint32_t value = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-    const ColorSample s = MakeColorSample(x, y, value);
-    const HsvReading hsv = ComputeHsv(s.R, s.G, s.B);
-    return {"PIXEL:=" + FormatPixel(s),
-            "RGB :=" + FormatRgb(s),
-            "HTML:=" + FormatHtml(s),
-            "HEX :=" + FormatHex(s),
-            "CMYK:=" + FormatCmyk(s.R, s.G, s.B),
-            "HSV :=" + FormatHsv(hsv),
-            "YUV :=" + FormatYuv(s.R, s.G, s.B),
-            "HSL :=" + FormatHsl(s.R, s.G, s.B, hsv)};
+    std::vector<std::string> readouts;
+    MakeReadouts(MakeColorSample(x, y, value), [&](Readout r, const std::string& text) {
+        readouts.push_back(std::string(kCaptions[static_cast<int>(r)]) + "=" + text);
+    });
+    return readouts;
 }
 
 std::string Quoted(const std::string& s) {

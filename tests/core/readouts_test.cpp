@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "core/cmyk.h"
-#include "core/color_sample.h"
-#include "core/hsl.h"
-#include "core/hsv.h"
-#include "core/yuv.h"
+#include "core/readouts.h"
 
 namespace colvexa {
 namespace {
@@ -17,6 +15,17 @@ struct Rgb {
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The texts MakeReadouts hands out, checked to come once each, in the tick's order.
+std::vector<std::string> TickTexts(const ColorSample& s) {
+    std::vector<std::string> texts;
+    MakeReadouts(s, [&](Readout r, const std::string& text) {
+        EXPECT_EQ(static_cast<int>(r), static_cast<int>(texts.size()));
+        texts.push_back(text);
+    });
+    EXPECT_EQ(static_cast<int>(texts.size()), kReadoutCount);
+    return texts;
 }
 
 TEST(ColorSample, SplitsTheChannelsAndLeavesTheTopByteToNone) {
@@ -58,17 +67,16 @@ TEST(Readouts, WorkedTicks) {
     };
     for (const auto& t : ticks) {
         SCOPED_TRACE(t.pixel);
-        const ColorSample s = MakeColorSample(t.x, t.y, t.value);
-        EXPECT_EQ(FormatPixel(s), t.pixel);
-        EXPECT_EQ(FormatRgb(s), t.rgb);
-        EXPECT_EQ(FormatHtml(s), t.html);
-        EXPECT_EQ(FormatHex(s), t.hex);
-        EXPECT_EQ(FormatCmyk(s.R, s.G, s.B), t.cmyk);
-        const HsvReading reading = ComputeHsv(s.R, s.G, s.B);
-        EXPECT_EQ(FormatHsv(reading), t.hsv);
-        EXPECT_EQ(FormatYuv(s.R, s.G, s.B), t.yuv);
-        EXPECT_EQ(FormatHsl(s.R, s.G, s.B, reading), t.hsl);
+        EXPECT_EQ(
+            TickTexts(MakeColorSample(t.x, t.y, t.value)),
+            (std::vector<std::string>{t.pixel, t.rgb, t.html, t.hex, t.cmyk, t.hsv, t.yuv, t.hsl}));
     }
+}
+
+// Nobody read a colour: the position as read, and no colour at all rather than white's.
+TEST(Readouts, AnUnreadPixelShowsItsPositionAndNotAvailableForEveryColour) {
+    EXPECT_EQ(TickTexts(MakeColorSample(7, 8, CLR_INVALID)),
+              (std::vector<std::string>{"[7,8]", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a"}));
 }
 
 TEST(Readouts, ExtremeCoordinatesAreWrittenWhole) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/color_sample.h"
 #include "platform/qt_desktop.h"
 #include "platform/x11_desktop.h"
 #include "tests/platform/session.h"
@@ -153,7 +152,7 @@ TEST_P(PixelRead, ReadsThePixelUnderThePointer) {
     }
 }
 
-// Points off the screen read as CLR_INVALID without an X error reaching Qt, and the pixels
+// Points off the screen read as kUnreadPixel without an X error reaching Qt, and the pixels
 // at the very edges still read.
 TEST_P(PixelRead, OffScreenIsInvalidAndTheEdgesStillRead) {
     const std::vector<Painted>& pixels = GetParam().screen.pixels;
@@ -173,7 +172,7 @@ TEST_P(PixelRead, OffScreenIsInvalidAndTheEdgesStillRead) {
         {65546, 10}, {10, 65546}, {10 - 65536, 10}, {kMin, kMin}, {kMax, kMax},
     };
     for (const CursorPoint& p : off_screen) {
-        EXPECT_EQ(Hex(desktop_->PixelAt(p.x, p.y)), Hex(CLR_INVALID)) << p;
+        EXPECT_EQ(Hex(desktop_->PixelAt(p.x, p.y)), Hex(kUnreadPixel)) << p;
     }
     EXPECT_EQ(Hex(desktop_->PixelAt(0, 0)), Hex(corner.expected));
     EXPECT_EQ(Hex(desktop_->PixelAt(kWidth - 1, kHeight - 1)), Hex(other_corner.expected));
@@ -203,7 +202,7 @@ TEST(PixelReadPseudoColor, EveryPixelIsInvalidButTheCursorReads) {
     session.server.PaintPixel({0, 0, 50, 50}, 1);
     session.server.MovePointer(20, 30);
 
-    EXPECT_EQ(Hex(session.desktop->PixelAt(20, 30)), Hex(CLR_INVALID));
+    EXPECT_EQ(Hex(session.desktop->PixelAt(20, 30)), Hex(kUnreadPixel));
     CursorPoint cursor;
     ASSERT_TRUE(session.desktop->CursorPos(cursor));
     EXPECT_EQ(cursor, (CursorPoint{20, 30}));
@@ -222,10 +221,10 @@ TEST(PixelReadMonitors, APointNoMonitorShowsIsUnread) {
         int y;
         std::uint32_t expected;
     };
-    const Point points[] = {{100, 100, 0x00EFAB12},   {799, 599, 0x00EFAB12},
-                            {1000, 300, 0x00EFAB12},  {1439, 479, 0x00EFAB12},
-                            {1000, 550, CLR_INVALID}, {1439, 480, CLR_INVALID},
-                            {800, 480, CLR_INVALID}};
+    const Point points[] = {{100, 100, 0x00EFAB12},    {799, 599, 0x00EFAB12},
+                            {1000, 300, 0x00EFAB12},   {1439, 479, 0x00EFAB12},
+                            {1000, 550, kUnreadPixel}, {1439, 480, kUnreadPixel},
+                            {800, 480, kUnreadPixel}};
     for (const Point& p : points) {
         EXPECT_EQ(Hex(s.desktop->PixelAt(p.x, p.y)), Hex(p.expected)) << p.x << "," << p.y;
     }
@@ -241,7 +240,7 @@ TEST(PixelReadMonitors, FollowsTheMonitorsWhenTheyChange) {
                         "601", "602", "603"});
     s.server.RunClient({"xrandr", "--addmode", "screen", "narrow"});
     s.server.RunClient({"xrandr", "--fb", "1440x600", "--output", "screen", "--mode", "narrow"});
-    EXPECT_TRUE(s.server.WaitUntil([&] { return s.desktop->PixelAt(1000, 300) == CLR_INVALID; }));
+    EXPECT_TRUE(s.server.WaitUntil([&] { return s.desktop->PixelAt(1000, 300) == kUnreadPixel; }));
     EXPECT_EQ(Hex(s.desktop->PixelAt(799, 300)), Hex(0x00EFAB12));
 
     s.server.RunClient({"xrandr", "--output", "screen", "--mode", "1440x600"});
