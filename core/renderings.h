@@ -7,6 +7,11 @@
 
 // Readout texts are short ASCII strings; every colour readout fits std::string's inline
 // buffer, so building one does not touch the heap.
+//
+// FormatBracketed, IntToStr, IntToHex and FormatWhole are the renderings one step at a time:
+// the reference. The readouts are built by the one-buffer writers (FormatBracketedInts,
+// FormatBracketedWholes and the writers of text_writers.h), and the tests check those against
+// the reference.
 namespace colvexa {
 
 // "[" + items joined by "," + "]": {"12", "-3"} -> "[12,-3]".

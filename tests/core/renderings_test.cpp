@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+
+#include "core/color_sample.h"
 
 namespace colvexa {
 namespace {
@@ -85,6 +89,32 @@ TEST(FormatWhole, OutOfRangeValuesGiveTextsNotUndefinedConversions) {
     EXPECT_EQ(FormatWhole(std::numeric_limits<double>::infinity()), "INF");
     EXPECT_EQ(FormatWhole(-std::numeric_limits<double>::infinity()), "-INF");
     EXPECT_EQ(FormatWhole(std::numeric_limits<double>::quiet_NaN()), "NAN");
+}
+
+// The readouts are built by one-buffer writers; the named operations, one step at a time, are
+// the reference they must match.
+TEST(Writers, GiveTheTextsOfTheNamedOperations) {
+    for (std::int32_t v = -1100; v <= 1100; ++v) {
+        const std::int32_t w = v * 1'952'000;  // wide values too, both signs
+        ASSERT_EQ(FormatBracketedInts({v, w}), FormatBracketed({IntToStr(v), IntToStr(w)})) << v;
+        ASSERT_EQ(FormatPixel(MakeColorSample(w, v, 0)),
+                  FormatBracketed({IntToStr(w), IntToStr(v)}))
+            << v;
+    }
+    for (std::int32_t c = 0; c < 256; ++c) {
+        const ColorSample s = MakeColorSample(
+            0, 0,
+            std::uint32_t(c) | std::uint32_t(255 - c) << 8 | std::uint32_t((c * 37) & 0xFF) << 16);
+        ASSERT_EQ(FormatRgb(s), FormatBracketed({IntToStr(s.R), IntToStr(s.G), IntToStr(s.B)}));
+        ASSERT_EQ(FormatHtml(s), "#" + IntToHex(s.R, 2) + IntToHex(s.G, 2) + IntToHex(s.B, 2));
+        ASSERT_EQ(FormatHex(s), "0x" + IntToHex(s.B, 2) + IntToHex(s.G, 2) + IntToHex(s.R, 2));
+    }
+    for (double d = -1000.5; d <= 1000.5; d += 0.125) {
+        const double third = d / 3;
+        ASSERT_EQ(FormatBracketedWholes({d, -d, third}),
+                  FormatBracketed({FormatWhole(d), FormatWhole(-d), FormatWhole(third)}))
+            << d;
+    }
 }
 
 }  // namespace
