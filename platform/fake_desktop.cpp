@@ -4,10 +4,6 @@
 
 namespace colvexa::platform {
 
-int FakeDesktop::CountOf(Call call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
 bool FakeDesktop::CursorPos(CursorPoint& point) {
     calls.push_back(Call::CursorPos);
     if (cursor_readable) {

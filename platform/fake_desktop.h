@@ -24,8 +24,6 @@ public:
     std::vector<QWidget*> topmost_windows;  // PlaceTopmost's windows
     std::vector<QWidget*> moved_windows;    // StartSystemMove's windows
 
-    int CountOf(Call call) const;
-
     bool CursorPos(CursorPoint& point) override;
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
     void PlaceTopmost(QWidget& window) override;

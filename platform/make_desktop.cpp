@@ -4,10 +4,10 @@
 #include <QString>
 
 #include "platform/qt_desktop.h"
-#include "platform/xdg_shell.h"
 
 #if COLVEXA_WITH_X11
-#include "platform/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/xdg_shell.h"
 #endif
 
 #if COLVEXA_WITH_WIN32

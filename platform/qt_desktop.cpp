@@ -21,7 +21,7 @@ bool QtDesktop::CursorPos(CursorPoint& point) {
 std::uint32_t QtDesktop::PixelAt(std::int32_t x, std::int32_t y) {
     // Wayland lets no client read another's pixels: say so from the first tick, whether or
     // not the pointer is over one of our own windows.
-    if (noPixels_) {
+    if (no_pixels_) {
         TellNoPixels();
         return kUnreadPixel;
     }
@@ -44,8 +44,8 @@ std::uint32_t QtDesktop::PixelAt(std::int32_t x, std::int32_t y) {
 
 void QtDesktop::TellNoPixels() {
     // Once, not every 50 ms: the readouts show "n/a" from here on.
-    if (!toldNoPixels_) {
-        toldNoPixels_ = true;
+    if (!told_no_pixels_) {
+        told_no_pixels_ = true;
         std::fprintf(stderr,
                      "colvexa: the %s platform does not let programs read the screen's pixels, "
                      "so no colour can be shown\n",

@@ -20,8 +20,8 @@ public:
 private:
     void TellNoPixels();
 
-    const bool noPixels_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    bool toldNoPixels_ = false;
+    const bool no_pixels_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    bool told_no_pixels_ = false;
 };
 
 }  // namespace colvexa::platform

@@ -4,10 +4,6 @@
 #include "ui/pictures.h"
 #include "ui/window_drag.h"
 
-#ifndef COLVEXA_MAKER_URL
-#define COLVEXA_MAKER_URL "https://www.example.com/"
-#endif
-
 namespace colvexa::ui {
 
 TForm2* Form2 = nullptr;

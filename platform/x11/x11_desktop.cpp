@@ -1,4 +1,4 @@
-#include "platform/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/true_color.h"
-#include "platform/xcb_util.h"
+#include "platform/x11/true_color.h"
+#include "platform/x11/xcb_util.h"
 
 namespace colvexa::platform {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/desktop.h"
-#include "platform/x11_monitors.h"
-#include "platform/x11_shared_memory.h"
-#include "platform/xcb_util.h"
+#include "platform/x11/x11_monitors.h"
+#include "platform/x11/x11_shared_memory.h"
+#include "platform/x11/xcb_util.h"
 
 namespace colvexa::platform {
 

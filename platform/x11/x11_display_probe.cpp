@@ -5,7 +5,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 namespace colvexa::platform {
 

@@ -1,9 +1,9 @@
-#include "platform/x11_monitors.h"
+#include "platform/x11/x11_monitors.h"
 
 #include <xcb/randr.h>
 #include <xcb/xinerama.h>
 
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 namespace colvexa::platform {
 

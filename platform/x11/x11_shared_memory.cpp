@@ -1,4 +1,4 @@
-#include "platform/x11_shared_memory.h"
+#include "platform/x11/x11_shared_memory.h"
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 namespace colvexa::platform {
 namespace {

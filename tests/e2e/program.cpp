@@ -1,5 +1,5 @@
 #include "tests/e2e/program.h"
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/qt_desktop.h"
-#include "platform/x11_desktop.h"
+#include "platform/x11/x11_desktop.h"
 #include "tests/platform/session.h"
 
 namespace colvexa::platform {

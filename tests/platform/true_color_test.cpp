@@ -1,4 +1,4 @@
-#include "platform/true_color.h"
+#include "platform/x11/true_color.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tests/support/x_server.h"
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 #include "tests/support/child_process.h"
 
 namespace colvexa::test {
