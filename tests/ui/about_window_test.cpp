@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "platform/fake_desktop.h"
@@ -65,11 +66,14 @@ protected:
     }
 
     // Shows the About window with the main window's About picture; during runs while it is
-    // shown, and ends with a click on the tick.
+    // shown, and ends with a click on the tick. A failure on the way still ends the modal
+    // showing, so the test fails instead of waiting for ever.
     void ShowAbout(const std::function<void()>& during) {
         QTimer::singleShot(0, &about, [&] {
+            auto end_showing = qScopeGuard([&] { about.Close(); });
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
             during();
+            end_showing.dismiss();
             Click(about.Image3, QPoint(12, 12));
         });
         Click(main.Image4, QPoint(8, 8));
