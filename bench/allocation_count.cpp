@@ -20,11 +20,17 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace colvexa::bench {
 
-long Allocations() { return allocations.load(std::memory_order_relaxed); }
+long Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
 
 }  // namespace colvexa::bench

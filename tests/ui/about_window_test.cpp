@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/fake_desktop.h"
