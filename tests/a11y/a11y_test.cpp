@@ -17,8 +17,8 @@
 #include "core/hsl.h"
 #include "core/hsv.h"
 #include "core/yuv.h"
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::e2e {
 

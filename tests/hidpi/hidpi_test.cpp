@@ -13,8 +13,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
 #include "ui/pictures.h"
 #include "ui/readout_font.h"
 

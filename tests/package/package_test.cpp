@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::test {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::test {
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/xcb_util.h"
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
 
 namespace {
 

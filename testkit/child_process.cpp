@@ -1,4 +1,4 @@
-#include "tests/support/child_process.h"
+#include "testkit/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tests/support/x_server.h"
+#include "testkit/x_server.h"
 #include "platform/xcb_util.h"
 
 #include <fcntl.h>

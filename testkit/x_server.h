@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/xcb_util.h"
-#include "tests/support/child_process.h"
+#include "testkit/child_process.h"
 
 namespace colvexa::test {
 
