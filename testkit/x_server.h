@@ -56,6 +56,9 @@ public:
     const XServerOptions& Options() const { return options_; }
     const std::string& Display() const { return display_; }
     xcb_connection_t* Connection() const { return connection_.get(); }
+    // Xvfb's and openbox's process ids, for /proc; -1 for a window manager not run.
+    pid_t ServerPid() const { return xvfb_->Pid(); }
+    pid_t WindowManagerPid() const { return window_manager_ ? window_manager_->Pid() : -1; }
     // The server's one screen, and its root window.
     const xcb_screen_t& Screen() const;
     xcb_window_t Root() const;
