@@ -39,8 +39,8 @@ public:
     std::optional<int> Wait();
     // SIGTERM, then SIGKILL if it has not gone after the grace time; always reaps it.
     void Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
-    // The exit code once Running() has seen the child exit by itself; nothing before that,
-    // after a signal ended it, or after Stop() had to end it.
+    // The exit code once Running() or Wait() has seen the child exit by itself; nothing before
+    // that, after a signal ended it, or after Stop() had to end it.
     std::optional<int> ExitCode() const { return exit_code_; }
 
     const std::string& Name() const { return name_; }
