@@ -4,11 +4,7 @@
 // Prints one Markdown table. Usage: system_bench [COLVEXA]  (default: ../ui/colvexa)
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -21,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -28,9 +25,16 @@
 #include <thread>
 #include <vector>
 
+#include "testkit/child_process.h"
+#include "testkit/x_server.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using colvexa::platform::Connection;
+using colvexa::test::ChildProcess;
+using colvexa::test::FindOnPath;
+using colvexa::test::XServer;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -49,67 +53,16 @@ void Log(const std::string& text) {
     std::fprintf(stderr, "  %s\n", text.c_str());
 }
 
-// Forks and execs argv with stdout and stderr to output (or /dev/null); keep_fd stays open.
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& output = "/dev/null",
-            int keep_fd = -1) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
+// Runs argv in the background with its stdout and stderr written to output.
+std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
+                                    const std::string& output = "/dev/null") {
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (out < 0 || in < 0) {
+    if (out < 0) {
         Fail("cannot open " + output);
     }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Nothing outlives the bench, even when it crashes.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) {
-            _exit(127);
-        }
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        for (int fd = 3; fd < 1024; ++fd) {
-            if (fd != keep_fd) {
-                close(fd);
-            }
-        }
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    auto child = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_fd = out});
     close(out);
-    close(in);
-    if (pid < 0) {
-        Fail("cannot fork");
-    }
-    return pid;
-}
-
-bool Running(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    for (auto end = Clock::now() + 5s; Clock::now() < end;) {
-        if (!Running(pid)) {
-            return;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return child;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -198,74 +151,29 @@ double Median(std::vector<double> v) {
 // The private X server, its window manager, and a connection that watches the root.
 class Session {
 public:
-    Session() {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0)
-            Fail("pipe");
-        xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                       "1280x1024x24", "-noreset", "-nolisten", "tcp"},
-                      "/dev/null", pipe_fds[1]);
-        close(pipe_fds[1]);
-        std::string display;
-        pollfd p{pipe_fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 10000) > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') {
-            display += c;
-        }
-        close(pipe_fds[0]);
-        if (display.empty())
-            Fail("Xvfb did not start");
-        setenv("DISPLAY", (":" + display).c_str(), 1);
+    Session() : server_({.width = 1280, .height = 1024, .depth = 24, .window_manager = true}) {
         unsetenv("WAYLAND_DISPLAY");
-        c_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c_))
+        watcher_.reset(xcb_connect(server_.Display().c_str(), nullptr));
+        if (xcb_connection_has_error(watcher_.get()))
             Fail("cannot connect to Xvfb");
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-
-        wm_ = Spawn({"openbox", "--sm-disable"});
-        // openbox drops what reaches it during its start-up, a window's map included: ask until
-        // it answers a frame-extents request from its event loop.
-        const xcb_window_t probe = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = probe;
-        request.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
-        const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
-        const auto end = Clock::now() + 10s;
-        while (!HasProperty(probe, extents, XCB_ATOM_CARDINAL)) {
-            if (Clock::now() > end)
-                Fail("openbox did not start");
-            xcb_send_event(
-                c_, 0, root_,
-                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                reinterpret_cast<const char*>(&request));
-            xcb_flush(c_);
-            std::this_thread::sleep_for(100ms);
-        }
-        xcb_destroy_window(c_, probe);
         // The pointer rests away from the windows, over the unchanging root.
-        xcb_warp_pointer(c_, XCB_NONE, root_, 0, 0, 0, 0, 100, 100);
+        server_.MovePointer(100, 100);
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(watcher_.get(), server_.Root(), XCB_CW_EVENT_MASK, &mask);
         Sync();
     }
-    ~Session() {
-        xcb_disconnect(c_);
-        Stop(wm_);
-        Stop(xvfb_);
+
+    pid_t XvfbPid() const { return server_.ServerPid(); }
+    pid_t WmPid() const { return server_.WindowManagerPid(); }
+
+    void Sync() {
+        xcb_connection_t* c = watcher_.get();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
-
-    pid_t XvfbPid() const { return xvfb_; }
-    pid_t WmPid() const { return wm_; }
-
-    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
     void Drain() {
         Sync();
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
+        while (xcb_generic_event_t* e = xcb_poll_for_event(watcher_.get()))
             std::free(e);
     }
 
@@ -273,7 +181,7 @@ public:
     std::optional<Clock::time_point> WaitMapped(std::chrono::seconds timeout) {
         const auto end = Clock::now() + timeout;
         for (;;) {
-            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(watcher_.get())) {
                 const auto at = Clock::now();
                 const bool mapped =
                     (e->response_type & 0x7F) == XCB_MAP_NOTIFY &&
@@ -286,32 +194,14 @@ public:
                 std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
-            pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+            pollfd p{xcb_get_file_descriptor(watcher_.get()), POLLIN, 0};
             poll(&p, 1, static_cast<int>(left.count()));
         }
     }
 
 private:
-    xcb_atom_t Atom(const char* name) {
-        auto* r = xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = r ? r->atom : XCB_NONE;
-        std::free(r);
-        return atom;
-    }
-    bool HasProperty(xcb_window_t window, xcb_atom_t atom, xcb_atom_t type) {
-        auto* r =
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, atom, type, 0, 1), nullptr);
-        const bool has = r && r->value_len > 0;
-        std::free(r);
-        return has;
-    }
-
-    pid_t xvfb_ = -1;
-    pid_t wm_ = -1;
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = XCB_NONE;
+    XServer server_;
+    Connection watcher_;
 };
 
 struct Program {
@@ -321,14 +211,14 @@ struct Program {
 };
 
 // Waits until the program is running its ticks.
-void WaitReady(Session& s, const Program& p, pid_t pid, std::chrono::seconds timeout) {
+void WaitReady(Session& s, const Program& p, ChildProcess& child, std::chrono::seconds timeout) {
     if (p.window) {
         if (!s.WaitMapped(timeout))
             Fail(p.name + " mapped no window");
     } else {
         std::this_thread::sleep_for(timeout / 10);
     }
-    if (!Running(pid))
+    if (!child.Running())
         Fail(p.name + " ended early");
 }
 
@@ -343,10 +233,10 @@ struct CpuFigures {
 
 CpuFigures MeasureCpu(Session& s, const Program& p) {
     s.Drain();
-    const pid_t pid = Spawn(p.argv);
-    WaitReady(s, p, pid, 10s);
+    const auto child = Start(p.argv);
+    WaitReady(s, p, *child, 10s);
     std::this_thread::sleep_for(2s);
-    const pid_t pids[] = {pid, s.XvfbPid(), s.WmPid()};
+    const pid_t pids[] = {child->Pid(), s.XvfbPid(), s.WmPid()};
     double cpu[3];
     long switches[3];
     for (int i = 0; i < 3; ++i) {
@@ -360,7 +250,7 @@ CpuFigures MeasureCpu(Session& s, const Program& p) {
         cpu[i] = (CpuSeconds(pids[i]) - cpu[i]) / wall;
         switches[i] = Switches(pids[i]) - switches[i];
     }
-    Stop(pid);
+    child->Stop();
     const double ticks = wall / kTickSeconds;
     return {cpu[0], cpu[1], cpu[2], switches[0] / ticks, switches[1] / ticks, switches[2] / ticks};
 }
@@ -410,7 +300,7 @@ struct Instructions {
 };
 
 void CallgrindDump(pid_t pid) {
-    Wait(Spawn({"callgrind_control", "--dump", std::to_string(pid)}));
+    Start({"callgrind_control", "--dump", std::to_string(pid)})->Wait();
 }
 
 // Under callgrind: counters dumped (and zeroed) once the program runs its ticks, then after a
@@ -424,15 +314,15 @@ Instructions MeasureInstructions(Session& s, const Program& p, const fs::path& o
     std::vector<std::string> argv = {"valgrind", "--tool=callgrind", "--dump-instr=no",
                                      "--callgrind-out-file=" + (dir / "callgrind.out").string()};
     argv.insert(argv.end(), p.argv.begin(), p.argv.end());
-    const pid_t pid = Spawn(argv, (dir / "valgrind.log").string());
-    WaitReady(s, p, pid, 90s);
+    const auto child = Start(argv, (dir / "valgrind.log").string());
+    WaitReady(s, p, *child, 90s);
     std::this_thread::sleep_for(2s);
-    CallgrindDump(pid);
+    CallgrindDump(child->Pid());
     std::this_thread::sleep_for(kShortSpan);
-    CallgrindDump(pid);
+    CallgrindDump(child->Pid());
     std::this_thread::sleep_for(kLongSpan);
-    CallgrindDump(pid);
-    Stop(pid);
+    CallgrindDump(child->Pid());
+    child->Stop();
     std::vector<fs::path> dumps;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
@@ -460,14 +350,14 @@ struct StartFigures {
 void MeasureStart(Session& s, const Program& p, StartFigures& f, bool record) {
     s.Drain();
     const auto t0 = Clock::now();
-    const pid_t pid = Spawn(p.argv);
+    const auto child = Start(p.argv);
     const auto mapped = s.WaitMapped(10s);
     if (!mapped)
         Fail(p.name + " mapped no window");
     // Peak memory once the first ticks and paints are done.
     std::this_thread::sleep_for(1s);
-    const long hwm = StatusKb(pid, "VmHWM:");
-    Stop(pid);
+    const long hwm = StatusKb(child->Pid(), "VmHWM:");
+    child->Stop();
     std::this_thread::sleep_for(300ms);  // the window manager tidies up
     if (record) {
         f.ms.push_back(std::chrono::duration<double, std::milli>(*mapped - t0).count());
@@ -515,20 +405,9 @@ std::string Fmt(const char* format, double v) {
 
 }  // namespace
 
-bool OnPath(const std::string& program) {
-    std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (access((dir + "/" + program).c_str(), X_OK) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int main(int argc, char** argv) try {
     for (const char* tool : {"Xvfb", "openbox", "valgrind", "callgrind_control"}) {
-        if (!OnPath(tool)) {
+        if (!FindOnPath(tool)) {
             Fail(std::string(tool) + " is not installed (valgrind: apt-get install valgrind)");
         }
     }
@@ -575,16 +454,17 @@ int main(int argc, char** argv) try {
 
     std::fprintf(stderr, "paints and memory in process (tick_bench)\n");
     const std::string tick_out = (out_dir / "tick_bench.txt").string();
-    if (Wait(Spawn({(here / "tick_bench").string()}, tick_out)) != 0)
+    if (Start({(here / "tick_bench").string()}, tick_out)->Wait() != 0)
         Fail("tick_bench failed");
     std::string paint_details;
     auto tick = KeyValues(ReadFile(tick_out), paint_details);
 
     std::fprintf(stderr, "readout benchmark\n");
     const std::string readout_out = (out_dir / "readout_bench.csv").string();
-    Wait(Spawn({(here / "readout_bench").string(), "--benchmark_filter=SevenTogether",
-                "--benchmark_format=csv"},
-               readout_out));
+    Start({(here / "readout_bench").string(), "--benchmark_filter=SevenTogether",
+           "--benchmark_format=csv"},
+          readout_out)
+        ->Wait();
     const double readout_ns = ReadoutNs(ReadFile(readout_out));
 
     auto pct = [](double v) { return Fmt("%.3f %%", v * 100); };

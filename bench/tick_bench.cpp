@@ -2,7 +2,6 @@
 // unchanged and 1,000 changing ticks, and the resident memory after 1,000 and 100,000 ticks.
 // Prints "key value" lines for the system benchmark, then the paints per control.
 #include <QCoreApplication>
-#include <QEvent>
 #include <QWidget>
 #include <cstdio>
 #include <fstream>
@@ -11,39 +10,14 @@
 
 #include "platform/desktop.h"
 #include "platform/fake_desktop.h"
+#include "testkit/paint_counter.h"
 #include "ui/framework/application.h"
 #include "ui/unit1.h"
 
 namespace {
 
 using namespace colvexa;
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& window) {
-        window.installEventFilter(this);
-        for (QWidget* child : window.findChildren<QWidget*>()) {
-            child->installEventFilter(this);
-        }
-    }
-    std::map<std::string, long> byName;
-    long Total() const {
-        long total = 0;
-        for (const auto& [name, n] : byName) {
-            total += n;
-        }
-        return total;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            const std::string name = watched->objectName().toStdString();
-            ++byName[name.empty() ? std::string("(form)") : name];
-        }
-        return false;
-    }
-};
+using test::PaintCounter;
 
 // FakeDesktop writes down every call, which grows; this one keeps nothing.
 class MovingDesktop final : public platform::Desktop {
@@ -76,6 +50,11 @@ long ResidentKb() {
     return -1;
 }
 
+// The form itself has no name.
+std::string Shown(const std::string& name) {
+    return name.empty() ? "(form)" : name;
+}
+
 std::vector<std::string> Captions(const ui::TForm1& f) {
     return {f.Label4->Caption(), f.Label2->Caption(),  f.Label6->Caption(),  f.Label8->Caption(),
             f.Label9->Caption(), f.Label11->Caption(), f.Label13->Caption(), f.Label16->Caption()};
@@ -99,10 +78,7 @@ void PaintRuns() {
         form.Timer1Timer(form.Timer1);
         Settle();
     }
-    form.removeEventFilter(&unchanged);
-    for (QWidget* child : form.findChildren<QWidget*>()) {
-        child->removeEventFilter(&unchanged);
-    }
+    unchanged.Stop();
 
     // What a changing tick must repaint: each label whose text changed, and the swatch.
     static const char* const kValueLabels[] = {"Label4", "Label2",  "Label6",  "Label8",
@@ -127,7 +103,7 @@ void PaintRuns() {
     for (const auto& [name, n] : expected) {
         expectedTotal += n;
     }
-    for (const auto& [name, n] : changing.byName) {
+    for (const auto& [name, n] : changing.ByName()) {
         const long want = expected.count(name) ? expected[name] : 0;
         beyond += n > want ? n - want : 0;
     }
@@ -136,12 +112,12 @@ void PaintRuns() {
     std::printf("paints_changing_expected %ld\n", expectedTotal);
     std::printf("paints_changing_beyond %ld\n", beyond);
     std::printf("# paints over 1,000 changing ticks (expected, from the texts that changed):\n");
-    for (const auto& [name, n] : changing.byName) {
-        std::printf("#   %-8s %5ld (%ld)\n", name.c_str(), n,
+    for (const auto& [name, n] : changing.ByName()) {
+        std::printf("#   %-8s %5ld (%ld)\n", Shown(name).c_str(), n,
                     expected.count(name) ? expected[name] : 0L);
     }
-    for (const auto& [name, n] : unchanged.byName) {
-        std::printf("#   unchanged ticks painted %s %ld times\n", name.c_str(), n);
+    for (const auto& [name, n] : unchanged.ByName()) {
+        std::printf("#   unchanged ticks painted %s %ld times\n", Shown(name).c_str(), n);
     }
 }
 

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "core/readouts.h"
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/scoped_env.h"
+#include "testkit/temp_dir.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::test {
 namespace {
@@ -47,15 +49,6 @@ int ReadoutsPy(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-struct TempDir {
-    TempDir() {
-        char name[] = "/tmp/colvexa-a11y-XXXXXX";
-        path = mkdtemp(name) != nullptr ? name : "";
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
-
 // Odd physical points, so that at 1.5 a logical cursor position would be off by one.
 constexpr int kFirstX = 203, kFirstY = 157;
 constexpr int kSecondX = 303, kSecondY = 251;
@@ -78,12 +71,12 @@ TEST(A11y, ReadoutsReachScreenReadersAndFollowThePointer) {
     }
     server.MovePointer(kFirstX, kFirstY);
 
-    TempDir runtime;
-    setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
-    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    const TempDir runtime("colvexa-a11y");
+    const ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime.Path().string());
+    const ScopedEnv a11y("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     // A fractional scale: the PIXEL text, which the screen test cannot compare there, is
     // checked here to be the physical position.
-    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    const ScopedEnv scale("QT_SCALE_FACTOR", "1.5");
     ChildProcess program({COLVEXA_PROGRAM}, {});
     ASSERT_TRUE(
         server.WaitUntil([&] { return server.ViewableWindowOfSize(231, 320).has_value(); }));
@@ -97,7 +90,7 @@ TEST(A11y, ReadoutsReachScreenReadersAndFollowThePointer) {
     // The RGB value announces its change, as a screen reader that caches names needs. The
     // listener reaches the program some time after it is registered, so the pointer goes
     // back and forth until the announcement is heard.
-    const fs::path ready = runtime.path / "ready";
+    const fs::path ready = runtime.Path() / "ready";
     const std::string rgb = Readouts(kSecondX, kSecondY, kSecond)[1].substr(6);
     auto changed = std::async(std::launch::async, [&] {
         return ReadoutsPy({"change", "RGB :", rgb, ready.string()});
@@ -128,7 +121,6 @@ TEST(A11y, ReadoutsReachScreenReadersAndFollowThePointer) {
     }
     EXPECT_EQ(ReadoutsPy(wait), 0) << "the readouts over the second colour";
     program.Stop();
-    unsetenv("QT_SCALE_FACTOR");
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ std::string SearchPath() {
 class StandInOpener {
 public:
     explicit StandInOpener(int exit_status, int seconds = 0)
-        : path_env_("PATH", dir_.Path() + ":" + SearchPath()) {
-        const std::string script = dir_.Path() + "/xdg-open";
+        : path_env_("PATH", dir_.Path().string() + ":" + SearchPath()) {
+        const std::string script = (dir_.Path() / "xdg-open").string();
         std::ofstream(script) << "#!/bin/sh\n"
                               << "echo $$ >> '" << Pids() << "'\n"
                               << "sleep " << seconds << "\n"
@@ -106,8 +106,8 @@ public:
         chmod(script.c_str(), 0755);
     }
 
-    std::string Calls() const { return dir_.Path() + "/calls"; }
-    std::string Pids() const { return dir_.Path() + "/pids"; }
+    std::string Calls() const { return (dir_.Path() / "calls").string(); }
+    std::string Pids() const { return (dir_.Path() / "pids").string(); }
 
     // True while a copy of it that was started has not ended.
     bool Running() const { return !ReadFile(Pids()).empty() && !Finished(); }
@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    TempDir dir_;
+    TempDir dir_{"colvexa-e2e"};
     ScopedEnv path_env_;
 };
 

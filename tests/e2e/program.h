@@ -9,51 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "platform/x11/xcb_util.h"
+#include "testkit/child_process.h"
+#include "testkit/program_windows.h"
+#include "testkit/scoped_env.h"
+#include "testkit/screen_grab.h"
+#include "testkit/temp_dir.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::e2e {
 
+using test::Grab;
+using test::ProgramWindows;
 using test::Rect;
+using test::ScopedEnv;
+using test::TempDir;
 using test::XServer;
 
-// Sets (or, given nothing, unsets) one environment variable until the object goes.
-class ScopedEnv {
-public:
-    ScopedEnv(std::string name, const std::optional<std::string>& value);
-    ~ScopedEnv();
-
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
-// A folder of our own under /tmp, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// The screen's pixels over the area (on screen), as the server holds them.
-QImage Grab(XServer& server, const Rect& area);
 // The readout font's black text on the white window, in a box `width` pixels wide (at least
 // the text's own width), as a value label shows it.
 QImage ReadoutText(const std::string& text, int width = 0);
-
-// The program's viewable top-level windows (found by WM_CLASS) of the given size.
-std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height);
 
 // The colvexa binary run on the server DISPLAY names, with a private runtime folder and Qt
 // left to pick its xcb platform. Stopped by the destructor, even when a test fails.
@@ -95,21 +70,17 @@ public:
     std::string Output() const;
 
 private:
-    struct Disconnect {
-        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-    };
-
     void Start(const std::string& display);
     // Whether a _NET_WM_MOVERESIZE move of the main window went to the root since last asked.
     bool MoveRequested();
 
     XServer* server_;
-    TempDir runtime_dir_;
+    TempDir runtime_dir_{"colvexa-e2e"};
     int output_fd_ = -1;
     std::unique_ptr<test::ChildProcess> child_;
     xcb_window_t main_ = XCB_NONE;
     // Sees the client messages that go to the window manager.
-    std::unique_ptr<xcb_connection_t, Disconnect> watcher_;
+    platform::Connection watcher_;
     xcb_atom_t move_resize_ = XCB_NONE;
 };
 

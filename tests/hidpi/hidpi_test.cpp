@@ -1,52 +1,25 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/program_windows.h"
+#include "testkit/scoped_env.h"
+#include "testkit/screen_grab.h"
+#include "testkit/temp_dir.h"
+#include "testkit/x_server.h"
 #include "ui/pictures.h"
 #include "ui/readout_font.h"
 
 namespace colvexa::test {
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-
-// The server's pixels over the area, for a 24-bit TrueColor screen of 32-bit pixels.
-QImage Grab(XServer& server, const Rect& area) {
-    xcb_connection_t* c = server.Connection();
-    std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> image(xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, server.Root(), static_cast<int16_t>(area.x),
-                      static_cast<int16_t>(area.y), static_cast<uint16_t>(area.width),
-                      static_cast<uint16_t>(area.height), ~0u),
-        nullptr));
-    if (!image || image->depth != 24 ||
-        xcb_get_image_data_length(image.get()) != area.width * area.height * 4) {
-        return {};
-    }
-    QImage out(area.width, area.height, QImage::Format_RGB32);
-    const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            out.setPixel(x, y, 0xFF000000u | (data[y * area.width + x] & 0xFFFFFFu));
-        }
-    }
-    return out;
-}
 
 // Text as the readout font draws it in black on white, each font pixel an s × s block.
 QImage ReadoutText(const std::string& text, int s) {
@@ -58,61 +31,22 @@ QImage ReadoutText(const std::string& text, int s) {
     return image.scaled(image.size() * s, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-std::string WmClass(XServer& server, xcb_window_t window) {
-    xcb_connection_t* c = server.Connection();
-    std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
-    if (!reply) {
-        return {};
-    }
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-}
-
-// The program's main window: its viewable top-level window of more than a few pixels.
+// The program's main window: its window of more than a few pixels.
 std::optional<Rect> MainWindow(XServer& server) {
-    for (const xcb_window_t w : server.Stacking()) {
-        if (WmClass(server, w).starts_with("colvexa") && server.IsViewable(w)) {
-            const auto r = server.Geometry(w);
-            if (r && r->width > 100) {
-                return r;
-            }
+    for (const xcb_window_t w : ProgramWindows(server)) {
+        const auto r = server.Geometry(w);
+        if (r && r->width > 100) {
+            return r;
         }
     }
     return std::nullopt;
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 void MergeXResources(XServer& server, const std::string& resources) {
-    char name[] = "/tmp/colvexa-xrdb-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(name) << resources;
-    ChildProcess xrdb({"xrdb", "-merge", name}, {});
-    ASSERT_TRUE(server.WaitUntil([&] { return !xrdb.Running(); }));
-    unlink(name);
+    const TempDir dir("colvexa-xrdb");
+    const std::string file = (dir.Path() / "resources").string();
+    std::ofstream(file) << resources;
+    server.RunClient({"xrdb", "-merge", file});
 }
 
 struct Scale {

@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/temp_dir.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::test {
 namespace {
@@ -44,35 +45,20 @@ TEST(Package, NamesWhatTheProgramLoadsAtRunTime) {
     EXPECT_EQ(Field("Version"), "1.0\n");
 }
 
-// A scratch folder removed with everything in it.
-struct ScratchRoot {
-    ScratchRoot() {
-        char name[] = "/tmp/colvexa-deb-XXXXXX";
-        path = mkdtemp(name) != nullptr ? name : "";
-    }
-    ~ScratchRoot() {
-        if (!path.empty()) {
-            fs::remove_all(path);
-        }
-    }
-    fs::path path;
-};
-
 TEST(Package, ProgramUnpackedFromItShowsItsWindow) {
-    ScratchRoot root;
-    ASSERT_FALSE(root.path.empty());
+    const TempDir root("colvexa-deb");
     const std::string unpack =
-        std::string("dpkg -x '") + COLVEXA_DEB + "' '" + root.path.string() + "'";
+        std::string("dpkg -x '") + COLVEXA_DEB + "' '" + root.Path().string() + "'";
     ASSERT_EQ(std::system(unpack.c_str()), 0) << unpack;
     for (const char* file : {"usr/bin/colvexa", "usr/share/applications/colvexa.desktop",
                              "usr/share/metainfo/com.example.colvexa.metainfo.xml",
                              "usr/share/icons/hicolor/48x48/apps/colvexa.png"}) {
-        EXPECT_TRUE(fs::exists(root.path / file)) << file;
+        EXPECT_TRUE(fs::exists(root.Path() / file)) << file;
     }
 
     XServer server({.window_manager = true});
     setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-    ChildProcess program({(root.path / "usr/bin/colvexa").string()}, {});
+    ChildProcess program({(root.Path() / "usr/bin/colvexa").string()}, {});
     std::optional<Rect> window;
     EXPECT_TRUE(server.WaitUntil([&] {
         return (window = server.ViewableWindowOfSize(154, 213)).has_value();

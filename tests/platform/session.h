@@ -7,8 +7,8 @@
 
 #include "platform/desktop.h"
 #include "platform/make_desktop.h"
-#include "tests/support/qt_app.h"
-#include "tests/support/x_server.h"
+#include "testkit/qt_app.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::platform {
 

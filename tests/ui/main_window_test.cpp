@@ -5,6 +5,7 @@
 
 #include "core/color_sample.h"
 #include "platform/fake_desktop.h"
+#include "testkit/paint_counter.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -13,30 +14,9 @@ namespace colvexa::ui {
 namespace {
 
 using platform::FakeDesktop;
+using test::PaintCounter;
 using test::Press;
 using test::Release;
-
-// Counts the paint events of a window and all its controls.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& window) {
-        window.installEventFilter(this);
-        for (QWidget* child : window.findChildren<QWidget*>()) {
-            child->installEventFilter(this);
-        }
-    }
-    int total = 0;
-    std::map<QString, int> byName;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++total;
-            ++byName[watched->objectName()];
-        }
-        return false;
-    }
-};
 
 class MainWindow : public testing::Test {
 protected:
@@ -221,13 +201,13 @@ TEST_F(MainWindow, AnUnchangedTickRepaintsNothing) {
     PaintCounter paints(form);
     Tick({10, 10}, 0x00123456);
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.total, 0);
+    EXPECT_EQ(paints.Total(), 0);
 
     Tick({10, 10}, 0x00123457);  // only the red channel changes
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.byName["Panel1"], 1);
-    EXPECT_EQ(paints.byName["Label2"], 1);
-    EXPECT_EQ(paints.byName["Label4"], 0);
+    EXPECT_EQ(paints.Of("Panel1"), 1);
+    EXPECT_EQ(paints.Of("Label2"), 1);
+    EXPECT_EQ(paints.Of("Label4"), 0);
     form.hide();
 }
 

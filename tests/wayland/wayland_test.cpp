@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,8 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/child_process.h"
-#include "tests/support/x_server.h"
+#include "testkit/child_process.h"
+#include "testkit/scoped_env.h"
+#include "testkit/screen_grab.h"
+#include "testkit/temp_dir.h"
+#include "testkit/x_server.h"
 
 namespace colvexa::test {
 namespace {
@@ -25,24 +27,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNoPixels = "does not let programs read the screen's pixels";
 
-struct TempDir {
-    TempDir() {
-        char name[] = "/tmp/colvexa-wl-XXXXXX";
-        path = mkdtemp(name) != nullptr ? name : "";  // mode 0700, as Wayland wants
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
-
 // A private headless weston in its own runtime folder, which XDG_RUNTIME_DIR then names.
 class Weston {
 public:
     static constexpr const char* kSocket = "colvexa-wayland";
 
     Weston() {
-        setenv("XDG_RUNTIME_DIR", runtime_.path.c_str(), 1);
         const int log =
-            open((runtime_.path / "weston.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            open((runtime_.Path() / "weston.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         weston_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"weston", "--backend=headless-backend.so",
                                      std::string("--socket=") + kSocket, "--idle-time=0"},
@@ -51,12 +43,13 @@ public:
     }
 
     bool WaitReady(XServer& server) {
-        return server.WaitUntil([&] { return fs::exists(runtime_.path / kSocket); });
+        return server.WaitUntil([&] { return fs::exists(runtime_.Path() / kSocket); });
     }
-    const fs::path& Runtime() const { return runtime_.path; }
+    const fs::path& Runtime() const { return runtime_.Path(); }
 
 private:
-    TempDir runtime_;
+    TempDir runtime_{"colvexa-wl"};
+    ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
     std::unique_ptr<ChildProcess> weston_;
 };
 
@@ -89,22 +82,9 @@ private:
     std::unique_ptr<ChildProcess> process_;
 };
 
-// The root's pixel as 0xRRGGBB, on a 24-bit TrueColor screen.
+// The root's pixel as 0xRRGGBB.
 std::uint32_t RootRgb(XServer& server, int x, int y) {
-    xcb_connection_t* c = server.Connection();
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-        xcb_get_image_reply(
-            c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, server.Root(), static_cast<std::int16_t>(x),
-                          static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
-            nullptr),
-        &std::free);
-    if (!image || xcb_get_image_data_length(image.get()) < 4) {
-        return 0xFFFFFFFF;
-    }
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
-    return pixel & 0xFFFFFF;
+    return Grab(server, {x, y, 1, 1}).pixel(0, 0) & 0xFFFFFF;
 }
 
 int ReadoutsPy(const std::string& args) {
@@ -119,9 +99,9 @@ TEST(Wayland, QtWaylandSaysOnceThatItReadsNoPixels) {
     Weston weston;
     ASSERT_TRUE(weston.WaitReady(server));
     ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, {});
-    setenv("WAYLAND_DISPLAY", Weston::kSocket, 1);
-    setenv("QT_QPA_PLATFORM", "wayland", 1);
-    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", Weston::kSocket);
+    const ScopedEnv platform("QT_QPA_PLATFORM", "wayland");
+    const ScopedEnv a11y("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     Program program(weston.Runtime() / "program.log");
 
     // The readouts say that nothing was read rather than show a colour.
@@ -134,20 +114,19 @@ TEST(Wayland, QtWaylandSaysOnceThatItReadsNoPixels) {
     EXPECT_EQ(program.Count(kNoPixels), 1) << program.Output();
     EXPECT_EQ(program.Count("wayland"), 1) << program.Output();
     program.Process().Stop();
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("WAYLAND_DISPLAY");
 }
 
 TEST(Wayland, XWaylandUsesTheX11Backend) {
     XServer server({.width = 800, .height = 700});
     Weston weston;
     ASSERT_TRUE(weston.WaitReady(server));
-    setenv("WAYLAND_DISPLAY", Weston::kSocket, 1);
-    setenv("XDG_SESSION_TYPE", "wayland", 1);
-    unsetenv("QT_QPA_PLATFORM");  // the program itself prefers XWayland to Qt's wayland
+    const ScopedEnv wayland("WAYLAND_DISPLAY", Weston::kSocket);
+    const ScopedEnv session("XDG_SESSION_TYPE", "wayland");
+    // The program itself prefers XWayland to Qt's wayland.
+    const ScopedEnv platform("QT_QPA_PLATFORM", std::nullopt);
     // At 1.5 only the X11 backend reads this odd physical point: Qt's rounded logical cursor
     // would land on a neighbour.
-    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    const ScopedEnv scale("QT_SCALE_FACTOR", "1.5");
     server.Paint({193, 147, 21, 21}, 0x808080);
     server.Paint({203, 157, 1, 1}, 0x3366CC);
     server.MovePointer(203, 157);
@@ -159,10 +138,6 @@ TEST(Wayland, XWaylandUsesTheX11Backend) {
         << program.Output();
     EXPECT_EQ(program.Count(kNoPixels), 0) << program.Output();
     program.Process().Stop();
-    for (const char* name :
-         {"QT_SCALE_FACTOR", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "WAYLAND_DISPLAY"}) {
-        unsetenv(name);
-    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/support/qt_app.h"
+#include "testkit/qt_app.h"
 
 #include <qguiapplication_platform.h>
 #include <QApplication>

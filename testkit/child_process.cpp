@@ -1,4 +1,4 @@
-#include "tests/support/child_process.h"
+#include "testkit/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,7 +16,15 @@
 namespace colvexa::test {
 namespace {
 
-std::string FindOnPath(const std::string& program) {
+void CloseRange(unsigned first, unsigned last) {
+    if (first <= last) {
+        syscall(SYS_close_range, first, last, 0u);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> FindOnPath(const std::string& program) {
     if (program.find('/') != std::string::npos) {
         return program;
     }
@@ -34,20 +42,16 @@ std::string FindOnPath(const std::string& program) {
         }
         start = end + 1;
     }
-    throw std::runtime_error(program + " is not installed (not found on PATH)");
+    return std::nullopt;
 }
-
-void CloseRange(unsigned first, unsigned last) {
-    if (first <= last) {
-        syscall(SYS_close_range, first, last, 0u);
-    }
-}
-
-}  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options)
     : name_(argv.at(0)) {
-    const std::string path = FindOnPath(argv[0]);
+    const std::optional<std::string> found = FindOnPath(argv[0]);
+    if (!found) {
+        throw std::runtime_error(argv[0] + " is not installed (not found on PATH)");
+    }
+    const std::string& path = *found;
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -102,13 +106,28 @@ bool ChildProcess::Running() {
     }
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        if (WIFEXITED(status)) {
-            exit_code_ = WEXITSTATUS(status);
-        }
+        Reaped(status);
         return false;
     }
     return true;
+}
+
+std::optional<int> ChildProcess::Wait() {
+    if (pid_ <= 0) {
+        return exit_code_;
+    }
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    Reaped(status);
+    return exit_code_;
+}
+
+void ChildProcess::Reaped(int status) {
+    pid_ = -1;
+    if (WIFEXITED(status)) {
+        exit_code_ = WEXITSTATUS(status);
+    }
 }
 
 void ChildProcess::Stop(std::chrono::milliseconds grace) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/x11/xcb_util.h"
-#include "tests/support/child_process.h"
+#include "testkit/child_process.h"
 
 namespace colvexa::test {
 
@@ -56,6 +56,11 @@ public:
     const XServerOptions& Options() const { return options_; }
     const std::string& Display() const { return display_; }
     xcb_connection_t* Connection() const { return connection_.get(); }
+    // Xvfb's and openbox's process ids, for /proc; -1 for a window manager not run.
+    pid_t ServerPid() const { return xvfb_->Pid(); }
+    pid_t WindowManagerPid() const { return window_manager_ ? window_manager_->Pid() : -1; }
+    // The server's one screen, and its root window.
+    const xcb_screen_t& Screen() const;
     xcb_window_t Root() const;
 
     // Called between polls while waiting, e.g. [] { QCoreApplication::processEvents(); }.
@@ -101,6 +106,8 @@ public:
     std::optional<Rect> Geometry(xcb_window_t window);
     bool IsViewable(xcb_window_t window);
     xcb_window_t FocusWindow();
+    // The window's children, bottom first; none when the window does not exist.
+    std::vector<xcb_window_t> Children(xcb_window_t window);
     // The root's children, bottom first.
     std::vector<xcb_window_t> Stacking();
     // The child of the root that holds the window: its frame, or itself without a manager.
@@ -124,7 +131,6 @@ private:
 
     void StartXvfb();
     void StartWindowManager();
-    const xcb_screen_t& Screen() const;
     void Sync();
     void Require(bool done, const std::string& what);
     void FakeInput(std::uint8_t type, std::uint8_t detail, int x, int y);

@@ -1,4 +1,4 @@
-#include "tests/support/x_server.h"
+#include "testkit/x_server.h"
 #include "platform/x11/xcb_util.h"
 
 #include <fcntl.h>
@@ -477,13 +477,17 @@ xcb_window_t XServer::FocusWindow() {
     return focus ? focus->focus : XCB_NONE;
 }
 
-std::vector<xcb_window_t> XServer::Stacking() {
-    auto tree = Ask(Connection(), xcb_query_tree(Connection(), Root()), xcb_query_tree_reply);
+std::vector<xcb_window_t> XServer::Children(xcb_window_t window) {
+    auto tree = Ask(Connection(), xcb_query_tree(Connection(), window), xcb_query_tree_reply);
     if (!tree) {
         return {};
     }
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+std::vector<xcb_window_t> XServer::Stacking() {
+    return Children(Root());
 }
 
 xcb_window_t XServer::TopLevelOf(xcb_window_t window) {

@@ -1,0 +1,32 @@
+#include "testkit/program_windows.h"
+
+#include <optional>
+
+namespace colvexa::test {
+
+std::vector<xcb_window_t> ProgramWindows(XServer& server) {
+    std::vector<xcb_window_t> found;
+    for (const xcb_window_t top : server.Stacking()) {
+        std::vector<xcb_window_t> candidates = server.Children(top);
+        candidates.push_back(top);
+        for (const xcb_window_t w : candidates) {
+            if (server.WmInstance(w) == "colvexa" && server.IsViewable(w)) {
+                found.push_back(w);
+            }
+        }
+    }
+    return found;
+}
+
+std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height) {
+    std::vector<xcb_window_t> found;
+    for (const xcb_window_t w : ProgramWindows(server)) {
+        const std::optional<Rect> g = server.Geometry(w);
+        if (g && g->width == width && g->height == height) {
+            found.push_back(w);
+        }
+    }
+    return found;
+}
+
+}  // namespace colvexa::test
