@@ -378,11 +378,6 @@ xcb_window_t XServer::OpenWindow(const Rect& area, std::uint32_t rgb) {
     return window;
 }
 
-void XServer::Destroy(xcb_window_t window) {
-    xcb_destroy_window(Connection(), window);
-    SyncWithWindowManager();
-}
-
 void XServer::Raise(xcb_window_t window) {
     const std::uint32_t above[] = {XCB_STACK_MODE_ABOVE};
     xcb_configure_window(Connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, above);

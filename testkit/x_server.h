@@ -91,7 +91,6 @@ public:
     xcb_window_t OpenWindow(const Rect& area, std::uint32_t rgb);
     // The stacking request a program makes for its own window.
     void Raise(xcb_window_t window);
-    void Destroy(xcb_window_t window);
     // What a pager asks of the window manager: adds (or removes) a _NET_WM_STATE state.
     void ChangeNetWmState(xcb_window_t window, bool add, const std::string& state);
     // Runs an X client (xrandr, say) on the server and returns once it has exited with 0.
