@@ -45,6 +45,18 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool HasAboveState(Session& s, xcb_window_t id) {
+    return Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE");
+}
+
+// Another program's window over the given one's place, activated and raised as a click does.
+xcb_window_t ActivateAnotherOverIt(Session& s) {
+    const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
+    s.server.Activate(other);
+    s.server.Raise(other);
+    return other;
+}
+
 TEST(PlaceTopmost, WithoutAWindowManagerRaisesTheWindowAboveOneRaisedLater) {
     Session s({});
     Surface window;
@@ -86,22 +98,17 @@ TEST(PlaceTopmost, UnderAWindowManagerPutsBackTheAboveStateAnotherProgramTookAwa
     Session s({.window_manager = true});
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
-    ASSERT_TRUE(
-        s.server.WaitUntil([&] { return Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE"); }));
+    ASSERT_TRUE(s.server.WaitUntil([&] { return HasAboveState(s, id); }));
     s.desktop->PlaceTopmost(window);
 
     s.server.ChangeNetWmState(id, false, "_NET_WM_STATE_ABOVE");
-    ASSERT_TRUE(
-        s.server.WaitUntil([&] { return !Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE"); }));
-    const auto tick = [&] {
+    ASSERT_TRUE(s.server.WaitUntil([&] { return !HasAboveState(s, id); }));
+    EXPECT_TRUE(s.server.WaitUntil([&] {
         s.desktop->PlaceTopmost(window);
-        return Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE");
-    };
-    EXPECT_TRUE(s.server.WaitUntil(tick));
+        return HasAboveState(s, id);
+    }));
 
-    const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
-    s.server.Activate(other);
-    s.server.Raise(other);
+    const xcb_window_t other = ActivateAnotherOverIt(s);
     EXPECT_TRUE(s.server.IsAbove(id, other)) << "kept above by the window manager itself";
 }
 
@@ -109,11 +116,8 @@ TEST(PlaceTopmost, UnderAWindowManagerStaysAboveAndLeavesTheFocusAlone) {
     Session s({.window_manager = true});
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
-    ASSERT_TRUE(
-        s.server.WaitUntil([&] { return Has(s.server.NetWmState(id), "_NET_WM_STATE_ABOVE"); }));
-    const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
-    s.server.Activate(other);
-    s.server.Raise(other);
+    ASSERT_TRUE(s.server.WaitUntil([&] { return HasAboveState(s, id); }));
+    const xcb_window_t other = ActivateAnotherOverIt(s);
     EXPECT_TRUE(s.server.IsAbove(id, other));
     const Rect before = s.server.Geometry(id).value();
 
