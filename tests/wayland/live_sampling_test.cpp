@@ -1,0 +1,254 @@
+// The real program in a headless mutter session with Xwayland, PipeWire and the real portal
+// frontend: its colours come from the screen cast of the monitors, native Wayland windows
+// included.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/wayland/mutter_session.h"
+
+namespace colvexa::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNoColour = "Colvexa cannot show the colour under the pointer";
+constexpr int kBorder = 2;
+constexpr std::uint32_t kBackground = 0x406080;
+
+// A program of the test, with its stdout and stderr in a file of the session's.
+class Program {
+public:
+    Program(MutterSession& session, const std::vector<std::string>& argv, const std::string& log)
+        : output_(session.Runtime() / log) {
+        const int fd = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        process_ = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_fd = fd});
+        close(fd);
+    }
+    ChildProcess& Process() { return *process_; }
+    std::string Output() const {
+        std::ostringstream out;
+        out << std::ifstream(output_).rdbuf();
+        return out.str();
+    }
+    int Lines(const std::string& text) const {
+        std::istringstream in(Output());
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            n += line.find(text) != std::string::npos;
+        }
+        return n;
+    }
+
+private:
+    fs::path output_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// The painter on Qt's wayland platform: a native Wayland window over every monitor.
+std::unique_ptr<Program> StartPainter(MutterSession& session,
+                                      const std::vector<std::string>& patches) {
+    std::vector<std::string> argv = {COLVEXA_PAINTER};
+    char background[8];
+    std::snprintf(background, sizeof(background), "%06X", kBackground);
+    argv.push_back(background);
+    argv.insert(argv.end(), patches.begin(), patches.end());
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    auto painter = std::make_unique<Program>(session, argv, "painter.log");
+    unsetenv("QT_QPA_PLATFORM");
+    return painter;
+}
+
+std::unique_ptr<Program> StartColvexa(MutterSession& session) {
+    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    auto program = std::make_unique<Program>(session, std::vector<std::string>{COLVEXA_PROGRAM},
+                                             "colvexa.log");
+    unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    return program;
+}
+
+std::string Patch(int x, int y, int w, int h, std::uint32_t rgb) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d,%d,%d,%d,%06X", x, y, w, h, rgb);
+    return text;
+}
+
+// readouts.py through AT-SPI; its exit code.
+int Readouts(const std::string& args) {
+    setenv("COLVEXA_READOUTS_TIMEOUT", "30", 1);
+    const std::string command =
+        std::string("/usr/bin/python3 '") + COLVEXA_READOUTS_PY + "' " + args;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ColourReadouts(std::uint32_t rgb, int x, int y) {
+    const unsigned r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    char text[160];
+    std::snprintf(
+        text, sizeof(text),
+        "'PIXEL:=[%d,%d]' 'RGB :=[%u,%u,%u]' 'HTML:=#%02X%02X%02X' 'HEX :=0x%02X%02X%02X'", x, y, r,
+        g, b, r, g, b, b, g, r);
+    return text;
+}
+
+constexpr const char* kNotRead =
+    "'RGB :=n/a' 'HTML:=n/a' 'HEX :=n/a' 'CMYK:=n/a' 'HSV :=n/a' 'YUV :=n/a' 'HSL :=n/a'";
+
+std::string WmClass(xcb_connection_t* c, xcb_window_t window) {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr),
+        &std::free);
+    if (!reply) {
+        return "";
+    }
+    return std::string(
+        static_cast<const char*>(xcb_get_property_value(reply.get())),
+        strnlen(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+}
+
+// Colvexa's main window on Xwayland: a mapped top level of its class, 154 x 213.
+std::optional<xcb_window_t> MainWindow(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    if (!tree) {
+        return std::nullopt;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr), &std::free);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
+            &std::free);
+        if (geometry && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            geometry->width == 154 && geometry->height == 213 &&
+            WmClass(c, children[i]) == "colvexa") {
+            return children[i];
+        }
+    }
+    return std::nullopt;
+}
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+std::optional<Point> PlaceOf(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!reply) {
+        return std::nullopt;
+    }
+    return Point{reply->dst_x, reply->dst_y};
+}
+
+// The window's own pixel at (x, y) as 0xRRGGBB (24-bit TrueColor).
+std::uint32_t WindowRgb(xcb_connection_t* c, xcb_window_t window, int x, int y) {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
+            nullptr),
+        &std::free);
+    if (!image || xcb_get_image_data_length(image.get()) < 4) {
+        return 0xFFFFFFFF;
+    }
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    return pixel & 0xFFFFFF;
+}
+
+// The middle of the swatch, client (131, 63).
+std::uint32_t SwatchRgb(xcb_connection_t* c, xcb_window_t window) {
+    return WindowRgb(c, window, kBorder + 131, kBorder + 63);
+}
+
+xcb_window_t WaitForMainWindow(MutterSession& session, Program& program) {
+    std::optional<xcb_window_t> window;
+    if (!MutterSession::WaitUntil([&] {
+            window = MainWindow(session.X());
+            return window.has_value() || !program.Process().Running();
+        }) ||
+        !window) {
+        throw std::runtime_error("no main window; the program said: " + program.Output());
+    }
+    return *window;
+}
+
+struct Sample {
+    Point at;
+    std::uint32_t rgb;
+};
+
+// Moves the pointer there and waits for the swatch and the readouts to show the colour.
+void ExpectReads(MutterSession& session, xcb_window_t window, Program& program,
+                 const Sample& sample) {
+    session.MovePointer(sample.at.x, sample.at.y);
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        return SwatchRgb(session.X(), window) == sample.rgb;
+    })) << "at "
+        << sample.at.x << "," << sample.at.y << " expected " << std::hex << sample.rgb << " swatch "
+        << SwatchRgb(session.X(), window) << "\n"
+        << program.Output();
+    EXPECT_EQ(Readouts("wait " + ColourReadouts(sample.rgb, sample.at.x, sample.at.y)), 0);
+}
+
+TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
+    MutterSession session;
+    // Twelve colours, four of them in the screen's corners; none under the program's window.
+    const std::vector<Sample> samples = {
+        {{0, 0}, 0xFF0000},       {{1919, 0}, 0x00FF00},   {{0, 1079}, 0x0000FF},
+        {{1919, 1079}, 0xFFFFFF}, {{5, 5}, 0x000000},      {{100, 200}, 0x0A141E},
+        {{1000, 500}, 0x808080},  {{1500, 100}, 0xC8C832}, {{700, 900}, 0x123456},
+        {{1200, 800}, 0xFEDCBA},  {{250, 700}, 0x010203},  {{1800, 600}, 0x7F8081},
+    };
+    std::vector<std::string> patches;
+    for (const Sample& s : samples) {
+        patches.push_back(
+            Patch(s.at.x - 1 < 0 ? 0 : s.at.x - 1, s.at.y - 1 < 0 ? 0 : s.at.y - 1, 3, 3, s.rgb));
+    }
+    auto painter = StartPainter(session, patches);
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+
+    for (const Sample& sample : samples) {
+        ExpectReads(session, window, *program, sample);
+    }
+    EXPECT_TRUE(program->Process().Running());
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+    // One request for consent, with the window as the dialog's parent.
+    const std::string log = session.PortalLog();
+    char parent[32];
+    std::snprintf(parent, sizeof(parent), "parent x11:%x", window);
+    EXPECT_NE(log.find(parent), std::string::npos) << log;
+    EXPECT_NE(log.find("'cursor_mode': 4"), std::string::npos) << log;
+    EXPECT_NE(log.find("'persist_mode': 1"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace colvexa::test
