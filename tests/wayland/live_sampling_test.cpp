@@ -250,5 +250,126 @@ TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
     EXPECT_NE(log.find("'persist_mode': 1"), std::string::npos) << log;
 }
 
+TEST(LiveSampling, FollowsThePointerAcrossTwoMonitors) {
+    MutterSession session({.monitors = {"1280x720", "1280x720"}});
+    ASSERT_EQ(session.Monitors().size(), 2u);
+    const Area& second = session.Monitors()[1];
+    ASSERT_GE(second.x, 1280);
+    const std::vector<Sample> samples = {
+        {{second.x, second.y}, 0x336699},
+        {{second.x + second.width - 1, second.y + second.height - 1}, 0x99CC33},
+        {{1279, 719}, 0xCC3366},
+        {{second.x + 640, second.y + 360}, 0x0F1E2D},
+    };
+    std::vector<std::string> patches;
+    for (const Sample& s : samples) {
+        patches.push_back(Patch(s.at.x - 1, s.at.y - 1, 3, 3, s.rgb));
+    }
+    auto painter = StartPainter(session, patches);
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    for (const Sample& sample : samples) {
+        ExpectReads(session, window, *program, sample);
+    }
+}
+
+TEST(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDrags) {
+    MutterSession session;
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    xcb_connection_t* x = session.X();
+    EXPECT_TRUE(MutterSession::WaitUntil([&] { return PlaceOf(x, window) == Point{317, 300}; }));
+    session.MovePointer(1000, 500);
+    ASSERT_TRUE(MutterSession::WaitUntil([&] { return SwatchRgb(x, window) == kBackground; }))
+        << program->Output();
+
+    // Clicked, the Wayland window comes to the front of its layer, and has the focus.
+    session.MovePointer(1500, 900);
+    session.PressLeft();
+    session.ReleaseLeft();
+    // Colvexa's own palette, read back through the screen cast, shows it is still above.
+    const Point palette{317 + kBorder + 75, 300 + kBorder + 160};
+    const std::uint32_t shown = WindowRgb(x, window, kBorder + 75, kBorder + 160);
+    ASSERT_NE(shown, kBackground);
+    session.MovePointer(palette.x, palette.y);
+    EXPECT_TRUE(MutterSession::WaitUntil([&] { return SwatchRgb(x, window) == shown; }))
+        << std::hex << SwatchRgb(x, window) << " for " << shown;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr), &std::free);
+    ASSERT_TRUE(focus);
+    EXPECT_NE(focus->focus, window);
+
+    // Dragged from the palette by (100, 50): the desktop's move follows the pointer.
+    session.PressLeft();
+    bool toggle = false;
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        toggle = !toggle;
+        session.MovePointer(palette.x + 100 - (toggle ? 1 : 0), palette.y + 50);
+        return !toggle && PlaceOf(x, window) == Point{417, 350};
+    })) << PlaceOf(x, window)->x
+        << "," << PlaceOf(x, window)->y;
+    session.ReleaseLeft();
+}
+
+// Waiting for the user's answer: no colour, and nothing to tell yet; then the colours come.
+TEST(LiveSampling, ShowsNoColourUntilTheUserAllows) {
+    MutterSession session({.portal = "hold"});
+    auto painter = StartPainter(session, {Patch(999, 499, 3, 3, 0x2468AC)});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    session.MovePointer(1000, 500);
+    EXPECT_TRUE(MutterSession::WaitUntil(
+        [&] { return session.PortalLog().find("parent") != std::string::npos; }));
+    EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+
+    session.AllowScreenCasts();
+    ExpectReads(session, window, *program, {{1000, 500}, 0x2468AC});
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+}
+
+struct NoColourCase {
+    const char* name;
+    const char* portal;  // the stand-in backend's answer; "" for no portal
+    bool revoke;         // the desktop closes the session once colours show
+    const char* words;   // what the user is told
+};
+
+class NoColour : public ::testing::TestWithParam<NoColourCase> {};
+
+// Whatever keeps the desktop from sharing the screen: the seven colour readouts say "n/a", the
+// swatch shows no colour, stderr gets one line and the user a message box, once.
+TEST_P(NoColour, SaysWhyOnce) {
+    const NoColourCase& c = GetParam();
+    MutterSession session({.portal = c.portal});
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    session.MovePointer(1000, 500);
+    if (c.revoke) {
+        ASSERT_TRUE(MutterSession::WaitUntil([&] {
+            return SwatchRgb(session.X(), window) == kBackground;
+        })) << program->Output();
+        session.CloseScreenCasts();
+    }
+    EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
+    EXPECT_EQ(Readouts(std::string("text '") + c.words + "'"), 0);
+    EXPECT_NE(SwatchRgb(session.X(), window), kBackground);
+    EXPECT_TRUE(program->Process().Running());
+    EXPECT_EQ(program->Lines("colvexa:"), 1) << program->Output();
+    EXPECT_EQ(program->Lines(c.words), 1) << program->Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LiveSampling, NoColour,
+    ::testing::Values(
+        NoColourCase{"Refused", "refuse", false, "sharing the screen was not allowed"},
+        NoColourCase{"Revoked", "allow", true, "the desktop stopped sharing the screen"},
+        NoColourCase{"NoCursorMetadata", "no-metadata", false,
+                     "screen sharing cannot tell where the pointer is"},
+        NoColourCase{"NoPortal", "", false, "offers no screen sharing portal"}),
+    [](const ::testing::TestParamInfo<NoColourCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace colvexa::test

@@ -332,6 +332,10 @@ void MutterSession::CloseScreenCasts() {
          nullptr);
 }
 
+void MutterSession::AllowScreenCasts() {
+    Call(kBackendName, "/org/colvexa/test", "org.colvexa.test.ScreenCastControl", "Allow", nullptr);
+}
+
 std::string MutterSession::PortalLog() {
     GVariant* reply = CallSync(bus_, kBackendName, "/org/colvexa/test",
                                "org.colvexa.test.ScreenCastControl", "Log", nullptr);

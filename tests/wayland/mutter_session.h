@@ -60,6 +60,8 @@ public:
     void ReleaseLeft();
     // Closes every screen cast session, as a desktop does when the user stops the sharing.
     void CloseScreenCasts();
+    // Answers the Start requests a "hold" backend left open, as a user who allows the sharing.
+    void AllowScreenCasts();
     // What the stand-in backend was asked, one request a line.
     std::string PortalLog();
 

@@ -9,6 +9,8 @@ ANSWER is what the user would have chosen:
   allow        start the session
   refuse       answer Start with "cancelled" (response 1)
   no-metadata  offer only the hidden and embedded cursor modes, as wlroots portals do
+  hold         leave Start unanswered, as a user who has not chosen yet, until a test calls
+               org.colvexa.test.ScreenCastControl.Allow
 
 A test can also close every open session, as a desktop does when the user revokes the sharing:
 call org.colvexa.test.ScreenCastControl.CloseSessions on /org/colvexa/test.
@@ -60,6 +62,7 @@ IFACE_XML = """
   </interface>
   <interface name="org.colvexa.test.ScreenCastControl">
     <method name="CloseSessions"/>
+    <method name="Allow"/>
     <method name="Log">
       <arg type="s" name="text" direction="out"/>
     </method>
@@ -75,6 +78,7 @@ HIDDEN, EMBEDDED, METADATA = 1, 2, 4
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 sessions = {}  # portal session handle -> Session
 log = []
+held = []  # (invocation, session) of Start calls left unanswered
 
 
 def mutter(path, iface, method, args, reply="()"):
@@ -183,13 +187,21 @@ def on_screen_cast(connection, sender, path, iface, method, params, invocation):
         if ANSWER == "refuse" or session is None:
             invocation.return_value(GLib.Variant("(ua{sv})", (1, {})))
             return
-        streams = session.start()
-        invocation.return_value(GLib.Variant("(ua{sv})", (0, {
-            "streams": GLib.Variant("a(ua{sv})", streams),
-            "persist_mode": GLib.Variant("u", 1),
-            "restore_data": GLib.Variant("(suv)", ("colvexa-test", 1, GLib.Variant(
-                "s", str(uuid.uuid4())))),
-        })))
+        if ANSWER == "hold":
+            held.append((invocation, session))
+            return
+        answer_start(invocation, session)
+
+
+def answer_start(invocation, session):
+    streams = session.start()
+    invocation.return_value(GLib.Variant("(ua{sv})", (0, {
+        "streams": GLib.Variant("a(ua{sv})", streams),
+        "persist_mode": GLib.Variant("u", 1),
+        # Restore tokens must be UUIDs; the frontend replaces this with one of its own.
+        "restore_data": GLib.Variant("(suv)", ("colvexa-test", 1, GLib.Variant(
+            "s", str(uuid.uuid4())))),
+    })))
 
 
 def screen_cast_property(connection, sender, path, iface, name):
@@ -205,6 +217,10 @@ def on_control(connection, sender, path, iface, method, params, invocation):
     if method == "CloseSessions":
         for session in list(sessions.values()):
             session.close(True)
+        invocation.return_value(None)
+    elif method == "Allow":
+        while held:
+            answer_start(*held.pop(0))
         invocation.return_value(None)
     else:
         invocation.return_value(GLib.Variant("(s)", ("\n".join(log),)))
