@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -335,6 +336,10 @@ struct NoColourCase {
     bool revoke;         // the desktop closes the session once colours show
     const char* words;   // what the user is told
 };
+
+void PrintTo(const NoColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NoColour : public ::testing::TestWithParam<NoColourCase> {};
 

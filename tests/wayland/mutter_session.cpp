@@ -20,22 +20,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kBackendName = "org.freedesktop.impl.portal.desktop.colvexatest";
 constexpr std::int32_t kLeftButton = 0x110;  // BTN_LEFT
 
-// Everything the session's programs may own and see, and nothing activated behind our back.
-constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>ADDRESS</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
 void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
@@ -134,12 +118,9 @@ MutterSession::MutterSession(const MutterSessionOptions& options) {
     chmod("/tmp/.X11-unix", 01777);
 
     const std::string address = "unix:path=" + (runtime_.path / "bus").string();
-    std::string config = kBusConfig;
-    config.replace(config.find("ADDRESS"), 7, address);
-    Write(runtime_.path / "bus.conf", config);
-    bus_daemon_ =
-        Start({"dbus-daemon", "--nofork", "--config-file=" + (runtime_.path / "bus.conf").string()},
-              "dbus.log");
+    bus_daemon_ = Start({"dbus-daemon", "--nofork", "--config-file=" COLVEXA_SESSION_BUS_CONF,
+                         "--address=" + address},
+                        "dbus.log");
     environment_.Set("DBUS_SESSION_BUS_ADDRESS", address);
     if (!WaitUntil([&] {
             if (!bus_daemon_->Running()) {
