@@ -301,13 +301,19 @@ TEST(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDrag
     ASSERT_TRUE(focus);
     EXPECT_NE(focus->focus, window);
 
-    // Dragged from the palette by (100, 50): the desktop's move follows the pointer.
+    // Dragged from the palette. The desktop anchors its move where the pointer is when the
+    // move begins, which a busy machine may delay: nudge the pointer by one pixel until the
+    // window follows, then drag by (100, 50).
     session.PressLeft();
-    bool toggle = false;
+    int nudges = 0;
     EXPECT_TRUE(MutterSession::WaitUntil([&] {
-        toggle = !toggle;
-        session.MovePointer(palette.x + 100 - (toggle ? 1 : 0), palette.y + 50);
-        return !toggle && PlaceOf(x, window) == Point{417, 350};
+        session.MovePointer(palette.x + (++nudges % 2), palette.y);
+        return PlaceOf(x, window) != Point{317, 300};
+    })) << "the window did not follow the pointer";
+    session.MovePointer(palette.x + 100, palette.y + 50);
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        const auto place = PlaceOf(x, window);
+        return place && (place->x == 416 || place->x == 417) && place->y == 350;
     })) << PlaceOf(x, window)->x
         << "," << PlaceOf(x, window)->y;
     session.ReleaseLeft();
