@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -240,6 +241,15 @@ TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
     for (const Sample& sample : samples) {
         ExpectReads(session, window, *program, sample);
     }
+    // The RGB value announces its change, as a screen reader that caches names needs.
+    const fs::path ready = session.Runtime() / "ready";
+    auto changed = std::async(std::launch::async, [&] {
+        return Readouts("change 'RGB :' '[255,0,0]' " + ready.string());
+    });
+    EXPECT_TRUE(MutterSession::WaitUntil([&] { return fs::exists(ready); }));
+    session.MovePointer(0, 0);
+    EXPECT_EQ(changed.get(), 0);
+
     EXPECT_TRUE(program->Process().Running());
     EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
     // One request for consent, with the window as the dialog's parent.
