@@ -46,12 +46,15 @@ std::unique_ptr<Desktop> MakePlatformDesktop() {
 
 #if COLVEXA_WITH_WAYLAND
 // By the session, not by Qt's platform: under Xwayland the X server holds only the pixels of
-// X programs, so the screen is read through the desktop's portal in either case.
+// X programs, so the screen is read through the desktop's portal in either case. The session
+// type decides where the login manager set it; a compositor's socket otherwise.
 bool WaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
+    if (type != nullptr && *type != '\0') {
+        return std::string_view(type) == "wayland";
+    }
     const char* display = std::getenv("WAYLAND_DISPLAY");
-    return (type != nullptr && std::string_view(type) == "wayland") ||
-           (display != nullptr && *display != '\0');
+    return display != nullptr && *display != '\0';
 }
 #endif
 
