@@ -6,9 +6,9 @@
 #include <spa/pod/builder.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/color_sample.h"
+#include "platform/wayland/stream_buffer.h"
 
 namespace colvexa::platform {
 namespace {
@@ -17,10 +17,6 @@ namespace {
 // metadata at all to a stream that accepts less; so accept bitmaps up to 1024 x 1024.
 constexpr int CursorMetaSize(int width, int height) {
     return static_cast<int>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + width * height * 4;
-}
-
-bool RedFirst(std::uint32_t format) {
-    return format == SPA_VIDEO_FORMAT_RGBx || format == SPA_VIDEO_FORMAT_RGBA;
 }
 
 }  // namespace
@@ -79,25 +75,19 @@ public:
     // The rest is read by the GUI thread under the owner's mutex.
     const StreamPlace& Place() const { return place_; }
     bool Ended() const { return ended_; }
-    bool HasFrame() const { return !frame_.empty(); }
+    bool HasFrame() const { return !frame_.pixels.empty(); }
     bool CursorHere() const { return cursor_here_; }
     std::uint64_t CursorUpdate() const { return cursor_update_; }
     CursorPoint Cursor() const { return cursor_; }
 
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const {
-        if (frame_.empty() || place_.width <= 0 || place_.height <= 0) {
+        if (place_.width <= 0 || place_.height <= 0) {
             return CLR_INVALID;
         }
         // The monitor's frame may have more pixels than its place on the desktop (scaling).
-        const std::int64_t fx = std::int64_t{x - place_.x} * frame_width_ / place_.width;
-        const std::int64_t fy = std::int64_t{y - place_.y} * frame_height_ / place_.height;
-        if (fx < 0 || fy < 0 || fx >= frame_width_ || fy >= frame_height_) {
-            return CLR_INVALID;
-        }
-        const std::uint8_t* p = frame_.data() + fy * frame_stride_ + fx * 4;
-        const std::uint32_t r = RedFirst(frame_format_) ? p[0] : p[2];
-        const std::uint32_t b = RedFirst(frame_format_) ? p[2] : p[0];
-        return r | std::uint32_t{p[1]} << 8 | b << 16;
+        return frame_.Pixel(
+            static_cast<std::int32_t>(std::int64_t{x - place_.x} * frame_.width / place_.width),
+            static_cast<std::int32_t>(std::int64_t{y - place_.y} * frame_.height / place_.height));
     }
 
 private:
@@ -154,59 +144,26 @@ private:
     }
 
     void Take(const spa_buffer& buffer) {
-        auto* header = static_cast<const spa_meta_header*>(
-            spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
-        auto* cursor = static_cast<const spa_meta_cursor*>(
-            spa_buffer_find_meta_data(&buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
-        const bool corrupted =
-            header != nullptr && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED) != 0;
-        // A pointer move alone brings a buffer without pixels; only a whole frame is kept.
-        const bool full = !corrupted && CopyFrame(buffer);
-
+        const BufferContents contents = ReadBuffer(buffer, format_, copy_);
         std::lock_guard lock(owner_.mutex_);
-        if (full) {
-            frame_.swap(copy_);
-            frame_width_ = static_cast<std::int32_t>(format_.size.width);
-            frame_height_ = static_cast<std::int32_t>(format_.size.height);
-            frame_stride_ = copy_stride_;
-            frame_format_ = format_.format;
+        if (contents.whole_frame) {
+            frame_.pixels.swap(copy_.pixels);
+            frame_.width = copy_.width;
+            frame_.height = copy_.height;
+            frame_.stride = copy_.stride;
+            frame_.format = copy_.format;
         }
-        if (cursor != nullptr && !corrupted) {
-            // An id of 0: the pointer is on another monitor.
-            cursor_here_ = cursor->id != 0;
-            if (cursor_here_ && format_.size.width > 0 && format_.size.height > 0) {
-                cursor_ = {
-                    place_.x + static_cast<std::int32_t>(std::int64_t{cursor->position.x} *
-                                                         place_.width / format_.size.width),
-                    place_.y + static_cast<std::int32_t>(std::int64_t{cursor->position.y} *
-                                                         place_.height / format_.size.height)};
-                cursor_update_ = ++owner_.cursor_updates_;
-            }
+        if (contents.cursor != CursorReport::None) {
+            cursor_here_ = contents.cursor == CursorReport::At;
         }
-    }
-
-    // Into copy_, which only this thread touches; false when the buffer holds no whole frame.
-    bool CopyFrame(const spa_buffer& buffer) {
-        if (buffer.n_datas < 1 || buffer.datas[0].data == nullptr ||
-            buffer.datas[0].chunk == nullptr) {
-            return false;
+        if (contents.cursor == CursorReport::At && format_.size.width > 0 &&
+            format_.size.height > 0) {
+            cursor_ = {place_.x + static_cast<std::int32_t>(std::int64_t{contents.at.x} *
+                                                            place_.width / format_.size.width),
+                       place_.y + static_cast<std::int32_t>(std::int64_t{contents.at.y} *
+                                                            place_.height / format_.size.height)};
+            cursor_update_ = ++owner_.cursor_updates_;
         }
-        const spa_data& d = buffer.datas[0];
-        const spa_chunk& chunk = *d.chunk;
-        const std::int64_t width = format_.size.width;
-        const std::int64_t height = format_.size.height;
-        const std::int64_t stride = chunk.stride;
-        const std::int64_t needed = stride * (height - 1) + width * 4;
-        if ((chunk.flags & SPA_CHUNK_FLAG_CORRUPTED) != 0 || width <= 0 || height <= 0 ||
-            stride < width * 4 || chunk.size < needed ||
-            std::int64_t{chunk.offset} + needed > d.maxsize) {
-            return false;
-        }
-        copy_.resize(static_cast<std::size_t>(needed));
-        std::memcpy(copy_.data(), static_cast<const std::uint8_t*>(d.data) + chunk.offset,
-                    copy_.size());
-        copy_stride_ = static_cast<std::int32_t>(stride);
-        return true;
     }
 
     PipeWireCapture& owner_;
@@ -216,16 +173,11 @@ private:
 
     // PipeWire's thread only.
     spa_video_info_raw format_{};
-    std::vector<std::uint8_t> copy_;
-    std::int32_t copy_stride_ = 0;
+    StreamFrame copy_;
 
     // Guarded by the owner's mutex.
     bool ended_ = false;
-    std::vector<std::uint8_t> frame_;
-    std::int32_t frame_width_ = 0;
-    std::int32_t frame_height_ = 0;
-    std::int32_t frame_stride_ = 0;
-    std::uint32_t frame_format_ = SPA_VIDEO_FORMAT_UNKNOWN;
+    StreamFrame frame_;
     bool cursor_here_ = false;
     CursorPoint cursor_;
     std::uint64_t cursor_update_ = 0;
