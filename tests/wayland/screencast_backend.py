@@ -125,7 +125,7 @@ class Session:
                              "Closed", path, None, Gio.DBusSignalFlags.NONE,
                              lambda *a: self.close(True))
         streams = []
-        pending = {}
+        pending = {}  # mutter's stream path -> PipeWire node id, once announced
         for connector, position, size in monitors():
             stream = mutter(path, "ScreenCast.Session", "RecordMonitor",
                             GLib.Variant("(sa{sv})", (connector, {
@@ -135,8 +135,8 @@ class Session:
                      "source_type": GLib.Variant("u", MONITOR)}
             streams.append(entry)
 
-            def added(conn, sender, obj, iface, signal, params, entry=entry, obj_path=stream):
-                pending[obj_path] = params.unpack()[0]
+            def added(conn, sender, obj, iface, signal, params, stream=stream):
+                pending[stream] = params.unpack()[0]
 
             bus.signal_subscribe("org.gnome.Mutter.ScreenCast",
                                  "org.gnome.Mutter.ScreenCast.Stream", "PipeWireStreamAdded",
