@@ -125,6 +125,7 @@ TEST(Wayland, QtWaylandWithoutAPortalSaysOnceThatItShowsNoColour) {
     ASSERT_TRUE(weston.WaitReady(server));
     ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, {});
     setenv("WAYLAND_DISPLAY", Weston::kSocket, 1);
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
     setenv("QT_QPA_PLATFORM", "wayland", 1);
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
     Program program(weston.Runtime() / "program.log");
@@ -136,8 +137,10 @@ TEST(Wayland, QtWaylandWithoutAPortalSaysOnceThatItShowsNoColour) {
     EXPECT_EQ(program.Count("colvexa:"), 1) << program.Output();
     EXPECT_EQ(program.Count(kNoPortal), 1) << program.Output();
     program.Process().Stop();
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("WAYLAND_DISPLAY");
+    for (const char* name : {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "WAYLAND_DISPLAY"}) {
+        unsetenv(name);
+    }
 }
 
 // Under Xwayland the X server holds the pixels of X programs only, and the pointer only over
