@@ -11,7 +11,8 @@ namespace colvexa::platform {
 bool DisplayAvailable(std::string& reason);
 
 // Under a Wayland session with XWayland, asks the toolkit for its X11 platform unless the
-// user chose one: only there can the pixels of other programs (X ones) be read at all.
+// user chose one: the desktop keeps an X11 window on top and moves it when asked, which it
+// does not do for a Wayland one.
 void PreferX11WhereAvailable();
 
 }  // namespace colvexa::platform

@@ -10,6 +10,13 @@
 #include "platform/xdg_shell.h"
 #endif
 
+#if COLVEXA_WITH_WAYLAND
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/wayland/wayland_desktop.h"
+#endif
+
 #if COLVEXA_WITH_WIN32
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_shell.h"
@@ -17,14 +24,16 @@
 
 namespace colvexa::platform {
 
-std::unique_ptr<Desktop> MakeDesktop() {
+namespace {
+
+// The desktop of the toolkit's platform, which also places and moves the window.
+std::unique_ptr<Desktop> MakePlatformDesktop() {
 #if COLVEXA_WITH_WIN32
     if (QGuiApplication::platformName() == QLatin1String("windows")) {
         return std::make_unique<Win32Desktop>();
     }
 #endif
 #if COLVEXA_WITH_X11
-    // Also under XWayland, where Qt runs on xcb: the pixels are then those the X server holds.
     // Qt connects to the server DISPLAY names, as it is given no -display.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (auto x11 = X11Desktop::Open()) {
@@ -32,8 +41,32 @@ std::unique_ptr<Desktop> MakeDesktop() {
         }
     }
 #endif
-    // Qt's wayland platform lands here too; it reads no pixels, and QtDesktop says so.
     return std::make_unique<QtDesktop>();
+}
+
+#if COLVEXA_WITH_WAYLAND
+// By the session, not by Qt's platform: under Xwayland the X server holds only the pixels of
+// X programs, so the screen is read through the desktop's portal in either case. The session
+// type decides where the login manager set it; a compositor's socket otherwise.
+bool WaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    if (type != nullptr && *type != '\0') {
+        return std::string_view(type) == "wayland";
+    }
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+#endif
+
+}  // namespace
+
+std::unique_ptr<Desktop> MakeDesktop() {
+#if COLVEXA_WITH_WAYLAND
+    if (WaylandSession()) {
+        return std::make_unique<WaylandDesktop>(MakePlatformDesktop());
+    }
+#endif
+    return MakePlatformDesktop();
 }
 
 std::unique_ptr<Shell> MakeShell() {

@@ -8,11 +8,14 @@
       then waits for the value label to announce that its name changed to VALUE. The
       listener reaches the program in its own time, so the caller repeats the change until
       this ends.
+  readouts.py text WORDS
+      Waits until a label of the program, in any of its windows, contains WORDS.
 
 Prints what it read and exits 0 when it found it, 1 after the timeout (generous: the
 machine may be busy).
 """
 
+import os
 import sys
 import time
 
@@ -20,7 +23,7 @@ import pyatspi
 from gi.repository import GLib
 
 APP = "colvexa"
-TIMEOUT = 45.0
+TIMEOUT = float(os.environ.get("COLVEXA_READOUTS_TIMEOUT", "45"))
 
 
 def pump(seconds):
@@ -110,9 +113,25 @@ def change(caption, value, ready_file):
     return 0 if value in announced and label.name == value else 1
 
 
+def text(words):
+    app = find_app()
+    end = time.monotonic() + TIMEOUT
+    while True:
+        names = [name for _, name, _, _ in static_texts(app, [])]
+        if any(words in name for name in names):
+            print(f"found {words!r}")
+            return 0
+        if time.monotonic() > end:
+            print(f"no label contains {words!r}; labels: {names!r}")
+            return 1
+        pump(0.1)
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "wait":
         return wait(dict(arg.split("=", 1) for arg in argv[2:]))
+    if len(argv) == 3 and argv[1] == "text":
+        return text(argv[2])
     if len(argv) == 5 and argv[1] == "change":
         return change(argv[2], argv[3], argv[4])
     sys.exit(__doc__)

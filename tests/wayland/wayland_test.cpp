@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNoPixels = "does not let programs read the screen's pixels";
+constexpr const char* kNoPortal = "offers no screen sharing portal";
 
 // A private headless weston in its own runtime folder, which XDG_RUNTIME_DIR then names.
 class Weston {
@@ -94,49 +94,53 @@ int ReadoutsPy(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Wayland, QtWaylandSaysOnceThatItReadsNoPixels) {
+constexpr const char* kNotRead =
+    "'RGB :=n/a' 'HTML:=n/a' 'HEX :=n/a' 'CMYK:=n/a' 'HSV :=n/a' 'YUV :=n/a' 'HSL :=n/a'";
+
+// A Wayland session whose bus has no screen cast portal: the readouts say that nothing was
+// read rather than show a colour, and stderr says why once.
+TEST(Wayland, QtWaylandWithoutAPortalSaysOnceThatItShowsNoColour) {
     XServer server;  // only for its waiting; the program does not use it
     Weston weston;
     ASSERT_TRUE(weston.WaitReady(server));
     ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, {});
     const ScopedEnv wayland("WAYLAND_DISPLAY", Weston::kSocket);
+    const ScopedEnv session("XDG_SESSION_TYPE", "wayland");
     const ScopedEnv platform("QT_QPA_PLATFORM", "wayland");
     const ScopedEnv a11y("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     Program program(weston.Runtime() / "program.log");
 
-    // The readouts say that nothing was read rather than show a colour.
-    EXPECT_EQ(ReadoutsPy("wait 'RGB :=n/a' 'HTML:=n/a' 'HEX :=n/a' 'CMYK:=n/a' 'HSV :=n/a' "
-                         "'YUV :=n/a' 'HSL :=n/a'"),
-              0);
+    EXPECT_EQ(ReadoutsPy(std::string("wait ") + kNotRead), 0);
     // Twenty ticks later, still one line.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_TRUE(program.Process().Running()) << program.Output();
-    EXPECT_EQ(program.Count(kNoPixels), 1) << program.Output();
-    EXPECT_EQ(program.Count("wayland"), 1) << program.Output();
+    EXPECT_EQ(program.Count("colvexa:"), 1) << program.Output();
+    EXPECT_EQ(program.Count(kNoPortal), 1) << program.Output();
     program.Process().Stop();
 }
 
-TEST(Wayland, XWaylandUsesTheX11Backend) {
+// Under Xwayland the X server holds the pixels of X programs only, and the pointer only over
+// them: without a portal no colour is shown, not even that of an X window, rather than one
+// that may be wrong; PIXEL still follows the pointer as the X server sees it.
+TEST(Wayland, XWaylandWithoutAPortalShowsNoColour) {
     XServer server({.width = 800, .height = 700});
     Weston weston;
     ASSERT_TRUE(weston.WaitReady(server));
+    ChildProcess bus({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, {});
     const ScopedEnv wayland("WAYLAND_DISPLAY", Weston::kSocket);
     const ScopedEnv session("XDG_SESSION_TYPE", "wayland");
+    const ScopedEnv a11y("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     // The program itself prefers XWayland to Qt's wayland.
     const ScopedEnv platform("QT_QPA_PLATFORM", std::nullopt);
-    // At 1.5 only the X11 backend reads this odd physical point: Qt's rounded logical cursor
-    // would land on a neighbour.
-    const ScopedEnv scale("QT_SCALE_FACTOR", "1.5");
-    server.Paint({193, 147, 21, 21}, 0x808080);
-    server.Paint({203, 157, 1, 1}, 0x3366CC);
+    server.Paint({193, 147, 21, 21}, 0x3366CC);
     server.MovePointer(203, 157);
     Program program(weston.Runtime() / "program.log");
 
-    // The swatch's middle, client (131, 63) of the window at (476, 450).
-    EXPECT_TRUE(server.WaitUntil([&] { return RootRgb(server, 675, 547) == 0x3366CCu; }))
-        << std::hex << RootRgb(server, 675, 547) << "\n"
-        << program.Output();
-    EXPECT_EQ(program.Count(kNoPixels), 0) << program.Output();
+    EXPECT_EQ(ReadoutsPy(std::string("wait 'PIXEL:=[203,157]' ") + kNotRead), 0);
+    // The swatch's middle, client (131, 63) of the window at (317, 300).
+    EXPECT_NE(RootRgb(server, 317 + 2 + 131, 300 + 2 + 63), 0x3366CCu);
+    EXPECT_EQ(program.Count("colvexa:"), 1) << program.Output();
+    EXPECT_EQ(program.Count(kNoPortal), 1) << program.Output();
     program.Process().Stop();
 }
 

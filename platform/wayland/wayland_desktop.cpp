@@ -1,0 +1,115 @@
+#include "platform/wayland/wayland_desktop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace colvexa::platform {
+namespace {
+
+constexpr const char* kNoColour = "Colvexa cannot show the colour under the pointer: ";
+
+// How the portal names a parent window; only X11 windows can be named without more protocol.
+std::string ParentWindow(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return "";
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "x11:%llx", static_cast<unsigned long long>(window.winId()));
+    return name;
+}
+
+std::string Why(PortalScreenCast::Failure failure) {
+    switch (failure) {
+        case PortalScreenCast::Failure::NoPortal:
+            return "this desktop offers no screen sharing portal.";
+        case PortalScreenCast::Failure::NoCursorMetadata:
+            return "this desktop's screen sharing cannot tell where the pointer is.";
+        case PortalScreenCast::Failure::Refused:
+            return "sharing the screen was not allowed. Start Colvexa again to be asked again.";
+        case PortalScreenCast::Failure::Closed:
+            return "the desktop stopped sharing the screen. Start Colvexa again to share it "
+                   "again.";
+        case PortalScreenCast::Failure::Error:
+            break;
+    }
+    return "the desktop's screen sharing failed.";
+}
+
+}  // namespace
+
+WaylandDesktop::WaylandDesktop(std::unique_ptr<Desktop> window_desktop)
+    : window_desktop_(std::move(window_desktop)) {}
+
+WaylandDesktop::~WaylandDesktop() {
+    capture_.reset();
+    portal_.reset();
+}
+
+bool WaylandDesktop::CursorPos(CursorPoint& point) {
+    if (capture_ && capture_->Cursor(point)) {
+        return true;
+    }
+    return window_desktop_->CursorPos(point);
+}
+
+std::uint32_t WaylandDesktop::PixelAt(std::int32_t x, std::int32_t y) {
+    if (!capture_) {
+        return kUnreadPixel;
+    }
+    if (capture_->Ended()) {
+        capture_.reset();
+        Tell(Why(PortalScreenCast::Failure::Closed), "the PipeWire streams ended");
+        return kUnreadPixel;
+    }
+    return capture_->Pixel(x, y);
+}
+
+void WaylandDesktop::PlaceTopmost(QWidget& window) {
+    window_desktop_->PlaceTopmost(window);
+    if (!portal_) {
+        portal_ = std::make_unique<PortalScreenCast>(PortalScreenCast::Handlers{
+            .started = [this](int fd, std::vector<StreamPlace> streams) { OnStarted(fd, streams); },
+            .failed = [this](PortalScreenCast::Failure failure,
+                             const std::string& detail) { OnFailed(failure, detail); },
+        });
+        portal_->Start(ParentWindow(window));
+    }
+}
+
+bool WaylandDesktop::StartSystemMove(QWidget& window) {
+    return window_desktop_->StartSystemMove(window);
+}
+
+void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) {
+    capture_ = PipeWireCapture::Open(fd, streams);
+    if (!capture_) {
+        Tell(Why(PortalScreenCast::Failure::Error), "PipeWire refused the screen's streams");
+    }
+}
+
+void WaylandDesktop::OnFailed(PortalScreenCast::Failure failure, const std::string& detail) {
+    capture_.reset();
+    Tell(Why(failure), detail);
+}
+
+void WaylandDesktop::Tell(const std::string& why, const std::string& detail) {
+    if (told_) {
+        return;
+    }
+    told_ = true;
+    const std::string text = kNoColour + why;
+    std::fprintf(stderr, "colvexa: %s (%s)\n", text.c_str(), detail.c_str());
+    // Not modal: the window goes on following the pointer behind it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
+                                QString::fromStdString(text), QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("NoColourBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+}  // namespace colvexa::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/wayland/pipewire_capture.h"
+#include "platform/wayland/portal_screen_cast.h"
+
+namespace colvexa::platform {
+
+// A Wayland desktop: the pointer and the pixels come from the desktop's screen cast portal,
+// one PipeWire stream per monitor with the pointer as metadata. Placing and moving the window
+// is left to the backend of the toolkit's platform (X11 under Xwayland), which also gives the
+// pointer while no stream does. Until a frame has come, and whenever the desktop does not
+// share the screen, every pixel is kUnreadPixel, and the user is told why once.
+class WaylandDesktop final : public Desktop {
+public:
+    explicit WaylandDesktop(std::unique_ptr<Desktop> window_desktop);
+    ~WaylandDesktop() override;
+
+    bool CursorPos(CursorPoint& point) override;
+    std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
+    // The first call asks the portal, with the window as the consent dialog's parent.
+    void PlaceTopmost(QWidget& window) override;
+    bool StartSystemMove(QWidget& window) override;
+
+private:
+    void OnStarted(int fd, const std::vector<StreamPlace>& streams);
+    void OnFailed(PortalScreenCast::Failure failure, const std::string& detail);
+    // One line on stderr and one message box, for the first reason only.
+    void Tell(const std::string& why, const std::string& detail);
+
+    std::unique_ptr<Desktop> window_desktop_;
+    std::unique_ptr<PortalScreenCast> portal_;
+    std::unique_ptr<PipeWireCapture> capture_;
+    bool told_ = false;
+};
+
+}  // namespace colvexa::platform

@@ -1,0 +1,358 @@
+#include <gio/gio.h>
+
+#include "testkit/mutter_session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace colvexa::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kBackendName = "org.freedesktop.impl.portal.desktop.colvexatest";
+constexpr std::int32_t kLeftButton = 0x110;  // BTN_LEFT
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// The display of the X server whose command line names that authority file: mutter starts
+// Xwayland as "Xwayland :N ... -auth FILE".
+std::optional<std::string> DisplayUsing(const fs::path& authority) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::vector<std::string> argv;
+        for (std::string argument; std::getline(cmdline, argument, '\0');) {
+            argv.push_back(argument);
+        }
+        for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
+            if (argv[i] == "-auth" && argv[i + 1] == authority.string() &&
+                argv[1].starts_with(":")) {
+                return argv[1].substr(1);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+GVariant* CallSync(GDBusConnection* bus, const std::string& name, const std::string& path,
+                   const std::string& interface, const std::string& method, GVariant* parameters) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, name.c_str(), path.c_str(), interface.c_str(), method.c_str(), parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
+    if (reply == nullptr) {
+        const std::string message = error->message;
+        g_error_free(error);
+        throw std::runtime_error(method + " on " + path + ": " + message);
+    }
+    return reply;
+}
+
+std::string ObjectPathOf(GVariant* reply) {
+    const char* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    std::string result = path;
+    g_variant_unref(reply);
+    return result;
+}
+
+}  // namespace
+
+void MutterSession::SavedEnvironment::Set(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+MutterSession::SavedEnvironment::~SavedEnvironment() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        if (it->second) {
+            setenv(it->first.c_str(), it->second->c_str(), 1);
+        } else {
+            unsetenv(it->first.c_str());
+        }
+    }
+}
+
+bool MutterSession::WaitUntil(const std::function<bool()>& done,
+                              std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::unique_ptr<ChildProcess> MutterSession::Start(const std::vector<std::string>& argv,
+                                                   const std::string& log) {
+    const int fd =
+        open((runtime_.path / log).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    auto process = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_fd = fd});
+    close(fd);
+    return process;
+}
+
+MutterSession::MutterSession(const MutterSessionOptions& options) {
+    environment_.Set("XDG_RUNTIME_DIR", runtime_.path);
+    environment_.Set("XDG_SESSION_TYPE", "wayland");
+    // Nothing of the caller's desktop reaches the session's programs.
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"}) {
+        environment_.Set(variable, "");
+        unsetenv(variable);
+    }
+    // Xwayland wants the X socket folder world-writable and sticky, as Xvfb leaves it, and a
+    // fresh machine may not have it yet.
+    mkdir("/tmp/.X11-unix", 01777);
+    chmod("/tmp/.X11-unix", 01777);
+
+    const std::string address = "unix:path=" + (runtime_.path / "bus").string();
+    bus_daemon_ = Start({"dbus-daemon", "--nofork", "--config-file=" COLVEXA_SESSION_BUS_CONF,
+                         "--address=" + address},
+                        "dbus.log");
+    environment_.Set("DBUS_SESSION_BUS_ADDRESS", address);
+    if (!WaitUntil([&] {
+            if (!bus_daemon_->Running()) {
+                throw std::runtime_error("dbus-daemon exited at start-up");
+            }
+            GError* error = nullptr;
+            bus_ = g_dbus_connection_new_for_address_sync(
+                address.c_str(),
+                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                nullptr, nullptr, &error);
+            g_clear_error(&error);
+            return bus_ != nullptr;
+        })) {
+        throw std::runtime_error("the session bus did not start");
+    }
+    g_dbus_connection_set_exit_on_close(bus_, FALSE);
+
+    pipewire_ = Start({"pipewire"}, "pipewire.log");
+    if (!WaitUntil([&] { return fs::exists(runtime_.path / "pipewire-0"); })) {
+        throw std::runtime_error("PipeWire did not start");
+    }
+    wireplumber_ = Start({"wireplumber"}, "wireplumber.log");
+    StartMutter(options);
+
+    if (!options.portal.empty()) {
+        backend_ =
+            Start({"/usr/bin/python3", COLVEXA_SCREENCAST_BACKEND, kBackendName, options.portal},
+                  "backend.log");
+        WaitForName(kBackendName, *backend_);
+        fs::create_directory(runtime_.path / "portals");
+        Write(runtime_.path / "portals" / "colvexatest.portal",
+              std::string("[portal]\nDBusName=") + kBackendName +
+                  "\nInterfaces=org.freedesktop.impl.portal.ScreenCast;\nUseIn=colvexatest\n");
+        SavedEnvironment portal_only;
+        portal_only.Set("XDG_DESKTOP_PORTAL_DIR", runtime_.path / "portals");
+        portal_only.Set("XDG_CURRENT_DESKTOP", "colvexatest");
+        portal_ = Start({"/usr/libexec/xdg-desktop-portal", "--verbose"}, "portal.log");
+        WaitForName("org.freedesktop.portal.Desktop", *portal_);
+    }
+    accessibility_ =
+        Start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "at-spi.log");
+    WaitForName("org.a11y.Bus", *accessibility_);
+    StartRemoteDesktop();
+}
+
+void MutterSession::StartMutter(const MutterSessionOptions& options) {
+    std::vector<std::string> argv = {"mutter", "--headless", "--wayland",
+                                     "--wayland-display=wayland-colvexa"};
+    for (const std::string& monitor : options.monitors) {
+        argv.push_back("--virtual-monitor");
+        argv.push_back(monitor);
+    }
+    mutter_ = Start(argv, "mutter.log");
+    environment_.Set("WAYLAND_DISPLAY", "wayland-colvexa");
+
+    // mutter writes the Xauthority file for Xwayland into the runtime folder.
+    fs::path authority;
+    std::optional<std::string> display;
+    if (!WaitUntil([&] {
+            if (!mutter_->Running()) {
+                throw std::runtime_error("mutter exited at start-up");
+            }
+            for (const auto& entry : fs::directory_iterator(runtime_.path)) {
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth.")) {
+                    authority = entry.path();
+                    display = DisplayUsing(authority);
+                }
+            }
+            return display.has_value();
+        })) {
+        throw std::runtime_error("mutter started no Xwayland");
+    }
+    environment_.Set("XAUTHORITY", authority);
+    environment_.Set("DISPLAY", ":" + *display);
+    if (!WaitUntil([&] {
+            x_.reset(xcb_connect(nullptr, nullptr));
+            return xcb_connection_has_error(x_.get()) == 0;
+        })) {
+        throw std::runtime_error("Xwayland did not answer on :" + *display);
+    }
+    WaitForName("org.gnome.Mutter.ScreenCast", *mutter_);
+    WaitForName("org.gnome.Mutter.RemoteDesktop", *mutter_);
+}
+
+void MutterSession::WaitForName(const std::string& name, const ChildProcess& owner_process) {
+    if (!WaitUntil([&] {
+            if (!const_cast<ChildProcess&>(owner_process).Running()) {
+                throw std::runtime_error(owner_process.Name() + " exited at start-up");
+            }
+            GVariant* reply = CallSync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "NameHasOwner",
+                                       g_variant_new("(s)", name.c_str()));
+            gboolean owned = FALSE;
+            g_variant_get(reply, "(b)", &owned);
+            g_variant_unref(reply);
+            return owned != FALSE;
+        })) {
+        throw std::runtime_error(name + " did not appear on the session bus");
+    }
+}
+
+// Absolute pointer moves need a screen cast stream of the remote desktop session per monitor;
+// nobody reads them, so they cost nothing.
+void MutterSession::StartRemoteDesktop() {
+    remote_desktop_ = ObjectPathOf(
+        CallSync(bus_, "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                 "org.gnome.Mutter.RemoteDesktop", "CreateSession", nullptr));
+    GVariant* id = CallSync(
+        bus_, "org.gnome.Mutter.RemoteDesktop", remote_desktop_, "org.freedesktop.DBus.Properties",
+        "Get", g_variant_new("(ss)", "org.gnome.Mutter.RemoteDesktop.Session", "SessionId"));
+    GVariant* value = nullptr;
+    g_variant_get(id, "(v)", &value);
+    GVariantBuilder properties;
+    g_variant_builder_init(&properties, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&properties, "{sv}", "remote-desktop-session-id", value);
+    const std::string cast = ObjectPathOf(CallSync(
+        bus_, "org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
+        "org.gnome.Mutter.ScreenCast", "CreateSession", g_variant_new("(a{sv})", &properties)));
+    g_variant_unref(id);
+
+    // mutter names virtual monitors Meta-0, Meta-1, ... in the order they were asked for.
+    for (std::size_t i = 0; i < 16; ++i) {
+        GVariantBuilder none;
+        g_variant_builder_init(&none, G_VARIANT_TYPE_VARDICT);
+        GError* error = nullptr;
+        const std::string connector = "Meta-" + std::to_string(i);
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus_, "org.gnome.Mutter.ScreenCast", cast.c_str(),
+                                        "org.gnome.Mutter.ScreenCast.Session", "RecordMonitor",
+                                        g_variant_new("(sa{sv})", connector.c_str(), &none),
+                                        nullptr, G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
+        if (reply == nullptr) {
+            g_error_free(error);
+            break;
+        }
+        pointer_streams_.push_back(ObjectPathOf(reply));
+    }
+    Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
+         "org.gnome.Mutter.RemoteDesktop.Session", "Start", nullptr);
+    for (const std::string& stream : pointer_streams_) {
+        GVariant* reply = CallSync(
+            bus_, "org.gnome.Mutter.ScreenCast", stream, "org.freedesktop.DBus.Properties", "Get",
+            g_variant_new("(ss)", "org.gnome.Mutter.ScreenCast.Stream", "Parameters"));
+        GVariant* parameters = nullptr;
+        g_variant_get(reply, "(v)", &parameters);
+        Area area;
+        g_variant_lookup(parameters, "position", "(ii)", &area.x, &area.y);
+        g_variant_lookup(parameters, "size", "(ii)", &area.width, &area.height);
+        monitors_.push_back(area);
+        g_variant_unref(parameters);
+        g_variant_unref(reply);
+    }
+}
+
+void MutterSession::Call(const std::string& name, const std::string& path,
+                         const std::string& interface, const std::string& method,
+                         GVariant* parameters) {
+    g_variant_unref(CallSync(bus_, name, path, interface, method, parameters));
+}
+
+void MutterSession::MovePointer(int x, int y) {
+    for (std::size_t i = 0; i < monitors_.size(); ++i) {
+        const Area& m = monitors_[i];
+        if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height) {
+            Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
+                 "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
+                 g_variant_new("(sdd)", pointer_streams_[i].c_str(), double(x - m.x),
+                               double(y - m.y)));
+            return;
+        }
+    }
+    throw std::runtime_error("no monitor holds the point");
+}
+
+void MutterSession::PressLeft() {
+    Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
+         "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerButton",
+         g_variant_new("(ib)", kLeftButton, TRUE));
+}
+
+void MutterSession::ReleaseLeft() {
+    Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
+         "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerButton",
+         g_variant_new("(ib)", kLeftButton, FALSE));
+}
+
+void MutterSession::CloseScreenCasts() {
+    Call(kBackendName, "/org/colvexa/test", "org.colvexa.test.ScreenCastControl", "CloseSessions",
+         nullptr);
+}
+
+void MutterSession::AllowScreenCasts() {
+    Call(kBackendName, "/org/colvexa/test", "org.colvexa.test.ScreenCastControl", "Allow", nullptr);
+}
+
+std::string MutterSession::PortalLog() {
+    GVariant* reply = CallSync(bus_, kBackendName, "/org/colvexa/test",
+                               "org.colvexa.test.ScreenCastControl", "Log", nullptr);
+    const char* text = nullptr;
+    g_variant_get(reply, "(&s)", &text);
+    std::string log = text;
+    g_variant_unref(reply);
+    return log;
+}
+
+MutterSession::~MutterSession() {
+    x_.reset();
+    accessibility_.reset();
+    portal_.reset();
+    backend_.reset();
+    mutter_.reset();
+    wireplumber_.reset();
+    pipewire_.reset();
+    if (bus_ != nullptr) {
+        g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+        g_object_unref(bus_);
+    }
+    bus_daemon_.reset();
+}
+
+MutterSession::RuntimeFolder::RuntimeFolder() {
+    char name[] = "/tmp/colvexa-mutter-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
+        throw std::runtime_error("cannot make a runtime folder");
+    }
+    path = name;
+}
+
+MutterSession::RuntimeFolder::~RuntimeFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+}  // namespace colvexa::test

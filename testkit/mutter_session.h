@@ -1,0 +1,113 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testkit/child_process.h"
+
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace colvexa::test {
+
+struct MutterSessionOptions {
+    // One virtual monitor each, as WIDTHxHEIGHT; mutter puts them side by side.
+    std::vector<std::string> monitors = {"1920x1080"};
+    // What the stand-in ScreenCast backend answers (see screencast_backend.py); empty for a
+    // session without any portal.
+    std::string portal = "allow";
+};
+
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A private GNOME-like Wayland session for one test: its own runtime folder and session bus,
+// PipeWire with wireplumber, a headless mutter with Xwayland, the real xdg-desktop-portal
+// frontend over a stand-in ScreenCast backend, and the accessibility bus. The constructor
+// starts it and points this process's environment at it (XDG_RUNTIME_DIR, the bus, DISPLAY,
+// WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); the destructor stops it all and puts the
+// environment back. Helpers throw std::runtime_error when the session does not do what they
+// ask in time.
+class MutterSession {
+public:
+    static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
+
+    explicit MutterSession(const MutterSessionOptions& options = {});
+    ~MutterSession();
+
+    MutterSession(const MutterSession&) = delete;
+    MutterSession& operator=(const MutterSession&) = delete;
+
+    const std::filesystem::path& Runtime() const { return runtime_.path; }
+    const std::vector<Area>& Monitors() const { return monitors_; }
+    xcb_connection_t* X() const { return x_.get(); }
+
+    // The pointer, through mutter's remote desktop API: the point must lie on a monitor.
+    void MovePointer(int x, int y);
+    void PressLeft();
+    void ReleaseLeft();
+    // Closes every screen cast session, as a desktop does when the user stops the sharing.
+    void CloseScreenCasts();
+    // Answers the Start requests a "hold" backend left open, as a user who allows the sharing.
+    void AllowScreenCasts();
+    // What the stand-in backend was asked, one request a line.
+    std::string PortalLog();
+
+    // Polls done() until it holds; false on timeout.
+    static bool WaitUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds timeout = kTimeout);
+
+private:
+    struct SavedEnvironment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        void Set(const std::string& name, const std::string& value);
+        ~SavedEnvironment();
+    };
+
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
+                                        const std::string& log);
+    void WaitForName(const std::string& name, const ChildProcess& owner_process);
+    void StartMutter(const MutterSessionOptions& options);
+    void StartRemoteDesktop();
+    void Call(const std::string& name, const std::string& path, const std::string& interface,
+              const std::string& method, struct _GVariant* parameters);
+
+    // Removed last, whatever start-up got to.
+    struct RuntimeFolder {
+        RuntimeFolder();
+        ~RuntimeFolder();
+        std::filesystem::path path;
+    };
+
+    RuntimeFolder runtime_;
+    SavedEnvironment environment_;
+    std::unique_ptr<ChildProcess> bus_daemon_;
+    GDBusConnection* bus_ = nullptr;
+    std::unique_ptr<ChildProcess> pipewire_;
+    std::unique_ptr<ChildProcess> wireplumber_;
+    std::unique_ptr<ChildProcess> mutter_;
+    std::unique_ptr<ChildProcess> backend_;
+    std::unique_ptr<ChildProcess> portal_;
+    std::unique_ptr<ChildProcess> accessibility_;
+    struct Disconnect {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> x_;
+    std::vector<Area> monitors_;
+    std::string remote_desktop_;
+    std::vector<std::string> pointer_streams_;
+};
+
+}  // namespace colvexa::test

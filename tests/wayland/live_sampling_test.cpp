@@ -1,0 +1,405 @@
+// The real program in a headless mutter session with Xwayland, PipeWire and the real portal
+// frontend: its colours come from the screen cast of the monitors, native Wayland windows
+// included.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testkit/child_process.h"
+#include "testkit/mutter_session.h"
+
+namespace colvexa::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNoColour = "Colvexa cannot show the colour under the pointer";
+constexpr int kBorder = 2;
+constexpr std::uint32_t kBackground = 0x406080;
+
+// A program of the test, with its stdout and stderr in a file of the session's.
+class Program {
+public:
+    Program(MutterSession& session, const std::vector<std::string>& argv, const std::string& log)
+        : output_(session.Runtime() / log) {
+        const int fd = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        process_ = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_fd = fd});
+        close(fd);
+    }
+    ChildProcess& Process() { return *process_; }
+    std::string Output() const {
+        std::ostringstream out;
+        out << std::ifstream(output_).rdbuf();
+        return out.str();
+    }
+    int Lines(const std::string& text) const {
+        std::istringstream in(Output());
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            n += line.find(text) != std::string::npos;
+        }
+        return n;
+    }
+
+private:
+    fs::path output_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// The painter on Qt's wayland platform: a native Wayland window over every monitor.
+std::unique_ptr<Program> StartPainter(MutterSession& session,
+                                      const std::vector<std::string>& patches) {
+    std::vector<std::string> argv = {COLVEXA_PAINTER};
+    char background[8];
+    std::snprintf(background, sizeof(background), "%06X", kBackground);
+    argv.push_back(background);
+    argv.insert(argv.end(), patches.begin(), patches.end());
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    auto painter = std::make_unique<Program>(session, argv, "painter.log");
+    unsetenv("QT_QPA_PLATFORM");
+    return painter;
+}
+
+std::unique_ptr<Program> StartColvexa(MutterSession& session) {
+    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    auto program = std::make_unique<Program>(session, std::vector<std::string>{COLVEXA_PROGRAM},
+                                             "colvexa.log");
+    unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    return program;
+}
+
+std::string Patch(int x, int y, int w, int h, std::uint32_t rgb) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d,%d,%d,%d,%06X", x, y, w, h, rgb);
+    return text;
+}
+
+// readouts.py through AT-SPI; its exit code.
+int Readouts(const std::string& args) {
+    setenv("COLVEXA_READOUTS_TIMEOUT", "30", 1);
+    const std::string command =
+        std::string("/usr/bin/python3 '") + COLVEXA_READOUTS_PY + "' " + args;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ColourReadouts(std::uint32_t rgb, int x, int y) {
+    const unsigned r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    char text[160];
+    std::snprintf(
+        text, sizeof(text),
+        "'PIXEL:=[%d,%d]' 'RGB :=[%u,%u,%u]' 'HTML:=#%02X%02X%02X' 'HEX :=0x%02X%02X%02X'", x, y, r,
+        g, b, r, g, b, b, g, r);
+    return text;
+}
+
+constexpr const char* kNotRead =
+    "'RGB :=n/a' 'HTML:=n/a' 'HEX :=n/a' 'CMYK:=n/a' 'HSV :=n/a' 'YUV :=n/a' 'HSL :=n/a'";
+
+std::string WmClass(xcb_connection_t* c, xcb_window_t window) {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr),
+        &std::free);
+    if (!reply) {
+        return "";
+    }
+    return std::string(
+        static_cast<const char*>(xcb_get_property_value(reply.get())),
+        strnlen(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+}
+
+// Colvexa's main window on Xwayland: a mapped top level of its class, 154 x 213.
+std::optional<xcb_window_t> MainWindow(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    if (!tree) {
+        return std::nullopt;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr), &std::free);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
+            &std::free);
+        if (geometry && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            geometry->width == 154 && geometry->height == 213 &&
+            WmClass(c, children[i]) == "colvexa") {
+            return children[i];
+        }
+    }
+    return std::nullopt;
+}
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+std::optional<Point> PlaceOf(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!reply) {
+        return std::nullopt;
+    }
+    return Point{reply->dst_x, reply->dst_y};
+}
+
+// The window's own pixel at (x, y) as 0xRRGGBB (24-bit TrueColor).
+std::uint32_t WindowRgb(xcb_connection_t* c, xcb_window_t window, int x, int y) {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
+            nullptr),
+        &std::free);
+    if (!image || xcb_get_image_data_length(image.get()) < 4) {
+        return 0xFFFFFFFF;
+    }
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    return pixel & 0xFFFFFF;
+}
+
+// The middle of the swatch, client (131, 63).
+std::uint32_t SwatchRgb(xcb_connection_t* c, xcb_window_t window) {
+    return WindowRgb(c, window, kBorder + 131, kBorder + 63);
+}
+
+xcb_window_t WaitForMainWindow(MutterSession& session, Program& program) {
+    std::optional<xcb_window_t> window;
+    if (!MutterSession::WaitUntil([&] {
+            window = MainWindow(session.X());
+            return window.has_value() || !program.Process().Running();
+        }) ||
+        !window) {
+        throw std::runtime_error("no main window; the program said: " + program.Output());
+    }
+    return *window;
+}
+
+struct Sample {
+    Point at;
+    std::uint32_t rgb;
+};
+
+// Moves the pointer there and waits for the swatch and the readouts to show the colour.
+void ExpectReads(MutterSession& session, xcb_window_t window, Program& program,
+                 const Sample& sample) {
+    session.MovePointer(sample.at.x, sample.at.y);
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        return SwatchRgb(session.X(), window) == sample.rgb;
+    })) << "at "
+        << sample.at.x << "," << sample.at.y << " expected " << std::hex << sample.rgb << " swatch "
+        << SwatchRgb(session.X(), window) << "\n"
+        << program.Output();
+    EXPECT_EQ(Readouts("wait " + ColourReadouts(sample.rgb, sample.at.x, sample.at.y)), 0);
+}
+
+TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
+    MutterSession session;
+    // Twelve colours, four of them in the screen's corners; none under the program's window.
+    const std::vector<Sample> samples = {
+        {{0, 0}, 0xFF0000},       {{1919, 0}, 0x00FF00},   {{0, 1079}, 0x0000FF},
+        {{1919, 1079}, 0xFFFFFF}, {{5, 5}, 0x000000},      {{100, 200}, 0x0A141E},
+        {{1000, 500}, 0x808080},  {{1500, 100}, 0xC8C832}, {{700, 900}, 0x123456},
+        {{1200, 800}, 0xFEDCBA},  {{250, 700}, 0x010203},  {{1800, 600}, 0x7F8081},
+    };
+    std::vector<std::string> patches;
+    for (const Sample& s : samples) {
+        patches.push_back(
+            Patch(s.at.x - 1 < 0 ? 0 : s.at.x - 1, s.at.y - 1 < 0 ? 0 : s.at.y - 1, 3, 3, s.rgb));
+    }
+    auto painter = StartPainter(session, patches);
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+
+    for (const Sample& sample : samples) {
+        ExpectReads(session, window, *program, sample);
+    }
+    // The RGB value announces its change, as a screen reader that caches names needs. The
+    // listener reaches the program some time after it is registered, so the pointer goes
+    // back and forth until the announcement is heard.
+    const fs::path ready = session.Runtime() / "ready";
+    auto changed = std::async(std::launch::async, [&] {
+        return Readouts("change 'RGB :' '[255,0,0]' " + ready.string());
+    });
+    EXPECT_TRUE(MutterSession::WaitUntil([&] { return fs::exists(ready); }));
+    const auto heard = [&] {
+        return changed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    for (int round = 0; round < 10 && !heard(); ++round) {
+        ExpectReads(session, window, *program, samples[3]);
+        ExpectReads(session, window, *program, samples[0]);
+        MutterSession::WaitUntil(heard, std::chrono::seconds(3));
+    }
+    EXPECT_EQ(changed.get(), 0);
+
+    EXPECT_TRUE(program->Process().Running());
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+    // One request for consent, with the window as the dialog's parent.
+    const std::string log = session.PortalLog();
+    char parent[32];
+    std::snprintf(parent, sizeof(parent), "parent x11:%x", window);
+    EXPECT_NE(log.find(parent), std::string::npos) << log;
+    EXPECT_NE(log.find("'cursor_mode': 4"), std::string::npos) << log;
+    EXPECT_NE(log.find("'persist_mode': 1"), std::string::npos) << log;
+}
+
+TEST(LiveSampling, FollowsThePointerAcrossTwoMonitors) {
+    MutterSession session({.monitors = {"1280x720", "1280x720"}});
+    ASSERT_EQ(session.Monitors().size(), 2u);
+    const Area& second = session.Monitors()[1];
+    ASSERT_GE(second.x, 1280);
+    const std::vector<Sample> samples = {
+        {{second.x, second.y}, 0x336699},
+        {{second.x + second.width - 1, second.y + second.height - 1}, 0x99CC33},
+        {{1279, 719}, 0xCC3366},
+        {{second.x + 640, second.y + 360}, 0x0F1E2D},
+    };
+    std::vector<std::string> patches;
+    for (const Sample& s : samples) {
+        patches.push_back(Patch(s.at.x - 1, s.at.y - 1, 3, 3, s.rgb));
+    }
+    auto painter = StartPainter(session, patches);
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    for (const Sample& sample : samples) {
+        ExpectReads(session, window, *program, sample);
+    }
+}
+
+TEST(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDrags) {
+    MutterSession session;
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    xcb_connection_t* x = session.X();
+    EXPECT_TRUE(MutterSession::WaitUntil([&] { return PlaceOf(x, window) == Point{317, 300}; }));
+    session.MovePointer(1000, 500);
+    ASSERT_TRUE(MutterSession::WaitUntil([&] { return SwatchRgb(x, window) == kBackground; }))
+        << program->Output();
+
+    // Clicked, the Wayland window comes to the front of its layer, and has the focus.
+    session.MovePointer(1500, 900);
+    session.PressLeft();
+    session.ReleaseLeft();
+    // Colvexa's own palette, read back through the screen cast, shows it is still above.
+    const Point palette{317 + kBorder + 75, 300 + kBorder + 160};
+    const std::uint32_t shown = WindowRgb(x, window, kBorder + 75, kBorder + 160);
+    ASSERT_NE(shown, kBackground);
+    session.MovePointer(palette.x, palette.y);
+    EXPECT_TRUE(MutterSession::WaitUntil([&] { return SwatchRgb(x, window) == shown; }))
+        << std::hex << SwatchRgb(x, window) << " for " << shown;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr), &std::free);
+    ASSERT_TRUE(focus);
+    EXPECT_NE(focus->focus, window);
+
+    // Dragged from the palette. The desktop anchors its move where the pointer is when the
+    // move begins, which a busy machine may delay: nudge the pointer by one pixel until the
+    // window follows, then drag by (100, 50).
+    session.PressLeft();
+    int nudges = 0;
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        session.MovePointer(palette.x + (++nudges % 2), palette.y);
+        return PlaceOf(x, window) != Point{317, 300};
+    })) << "the window did not follow the pointer";
+    session.MovePointer(palette.x + 100, palette.y + 50);
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        const auto place = PlaceOf(x, window);
+        return place && (place->x == 416 || place->x == 417) && place->y == 350;
+    })) << PlaceOf(x, window)->x
+        << "," << PlaceOf(x, window)->y;
+    session.ReleaseLeft();
+}
+
+// Waiting for the user's answer: no colour, and nothing to tell yet; then the colours come.
+TEST(LiveSampling, ShowsNoColourUntilTheUserAllows) {
+    MutterSession session({.portal = "hold"});
+    auto painter = StartPainter(session, {Patch(999, 499, 3, 3, 0x2468AC)});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    session.MovePointer(1000, 500);
+    EXPECT_TRUE(MutterSession::WaitUntil(
+        [&] { return session.PortalLog().find("parent") != std::string::npos; }));
+    EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+
+    session.AllowScreenCasts();
+    ExpectReads(session, window, *program, {{1000, 500}, 0x2468AC});
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+}
+
+struct NoColourCase {
+    const char* name;
+    const char* portal;  // the stand-in backend's answer; "" for no portal
+    bool revoke;         // the desktop closes the session once colours show
+    const char* words;   // what the user is told
+};
+
+void PrintTo(const NoColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoColour : public ::testing::TestWithParam<NoColourCase> {};
+
+// Whatever keeps the desktop from sharing the screen: the seven colour readouts say "n/a", the
+// swatch shows no colour, stderr gets one line and the user a message box, once.
+TEST_P(NoColour, SaysWhyOnce) {
+    const NoColourCase& c = GetParam();
+    MutterSession session({.portal = c.portal});
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    session.MovePointer(1000, 500);
+    if (c.revoke) {
+        ASSERT_TRUE(MutterSession::WaitUntil([&] {
+            return SwatchRgb(session.X(), window) == kBackground;
+        })) << program->Output();
+        session.CloseScreenCasts();
+    }
+    EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
+    EXPECT_EQ(Readouts(std::string("text '") + c.words + "'"), 0);
+    EXPECT_NE(SwatchRgb(session.X(), window), kBackground);
+    EXPECT_TRUE(program->Process().Running());
+    EXPECT_EQ(program->Lines("colvexa:"), 1) << program->Output();
+    EXPECT_EQ(program->Lines(c.words), 1) << program->Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LiveSampling, NoColour,
+    ::testing::Values(
+        NoColourCase{"Refused", "refuse", false, "sharing the screen was not allowed"},
+        NoColourCase{"Revoked", "allow", true, "the desktop stopped sharing the screen"},
+        NoColourCase{"NoCursorMetadata", "no-metadata", false,
+                     "screen sharing cannot tell where the pointer is"},
+        NoColourCase{"NoPortal", "", false, "offers no screen sharing portal"}),
+    [](const ::testing::TestParamInfo<NoColourCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace colvexa::test
