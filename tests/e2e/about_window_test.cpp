@@ -170,13 +170,15 @@ TEST_P(AboutLink, HandsTheAddressToTheOpenerOnceAndTurnsPurpleOnlyWhenItSucceede
 // A browser may take seconds to start; the click still takes effect when the program is closed
 // meanwhile.
 TEST(AboutWindow, TheOpenerOutlivesTheProgramClosedBeforeItIsDone) {
-    StandInOpener opener(0, 2);
+    StandInOpener opener(0, 4);
     XServer server(Screen());
     Program program(server);
-    OpenAbout(server, program);
+    const xcb_window_t about = OpenAbout(server, program);
     program.Click({kAboutAtFirst.x + 40, kAboutAtFirst.y + 78});
     ASSERT_TRUE(server.WaitUntil([&] { return !ReadFile(opener.Pids()).empty(); }));
     program.Click({kAboutAtFirst.x + 103, kAboutAtFirst.y + 96});
+    // While the About window shows, the close picture does nothing.
+    ASSERT_TRUE(server.WaitUntil([&] { return !server.IsViewable(about); }));
     program.Click(program.MainClient(141, 7));
     ASSERT_EQ(program.WaitForExit(), 0) << program.Output();
     EXPECT_TRUE(opener.Running()) << "the opener had not finished when the program ended";
