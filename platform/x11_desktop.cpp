@@ -1,7 +1,5 @@
 #include "platform/x11_desktop.h"
 
-#include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -115,15 +113,15 @@ std::uint32_t X11Desktop::Decode(xcb_visualid_t visual_id, std::uint8_t depth,
     return ColorValueFromPixel(pixel, {visual->red_mask, visual->green_mask, visual->blue_mask});
 }
 
-void X11Desktop::PlaceTopmost(QWidget& window) {
+void X11Desktop::PlaceTopmost(NativeWindow& window) {
     ReadStackingEvents();
-    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+    const auto id = static_cast<xcb_window_t>(window.NativeId());
     if (id == placed_ && !may_be_covered_) {
         return;
     }
     // The window carries Qt::WindowStaysOnTopHint, which window managers keep above; the
     // raise puts it back on top where none runs, and takes no focus.
-    window.raise();
+    window.Raise();
     placed_ = id;
     top_level_ = TopLevelOf(id);
     may_be_covered_ = top_level_ == XCB_NONE;
@@ -180,10 +178,9 @@ xcb_window_t X11Desktop::TopLevelOf(xcb_window_t window) {
     return XCB_NONE;
 }
 
-bool X11Desktop::StartSystemMove(QWidget& window) {
+bool X11Desktop::StartSystemMove(NativeWindow& window) {
     // False when no window manager offers _NET_WM_MOVERESIZE.
-    QWindow* handle = window.windowHandle();
-    return handle && handle->startSystemMove();
+    return window.StartToolkitMove();
 }
 
 }  // namespace colvexa::platform

@@ -55,8 +55,9 @@ QImage ReadoutText(const std::string& text, int width = 0);
 // The program's viewable top-level windows (found by WM_CLASS) of the given size.
 std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height);
 
-// The colvexa binary run on the server DISPLAY names, with a private runtime folder and Qt
-// left to pick its xcb platform. Stopped by the destructor, even when a test fails.
+// The program run on the server DISPLAY names (the colvexa binary, or the Windows one under
+// wine: program_command.h), with a private runtime folder and Qt left to pick its xcb
+// platform. Stopped by the destructor, even when a test fails.
 class Program {
 public:
     static constexpr int kMainWidth = 154;
@@ -100,11 +101,15 @@ private:
     };
 
     void Start(const std::string& display);
+    bool DragUnderWine(QPoint from, QPoint travel, int button, const Rect& expected);
+    // Stops the program and cleans up after its start.
+    void Stop();
     // Whether a _NET_WM_MOVERESIZE move of the main window went to the root since last asked.
     bool MoveRequested();
 
     XServer* server_;
     TempDir runtime_dir_;
+    std::unique_ptr<TempDir> run_dir_;  // the start's own, for its command
     int output_fd_ = -1;
     std::unique_ptr<test::ChildProcess> child_;
     xcb_window_t main_ = XCB_NONE;
