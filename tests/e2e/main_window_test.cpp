@@ -87,6 +87,10 @@ TEST(MainWindow, OpensAtItsDesignedPlaceWithoutAnyDecoration) {
 class Stacking : public testing::TestWithParam<bool> {};
 
 TEST_P(Stacking, StaysAboveAWindowActivatedAfterItAndLeavesItTheFocus) {
+    if (UnderWine() && !GetParam()) {
+        GTEST_SKIP() << "wine keeps the stacking of its own windows only: without a window "
+                        "manager it sees its window on top already and restacks nothing";
+    }
     XServer server(Screen(GetParam()));
     Program program(server);
     // Covers the whole main window.

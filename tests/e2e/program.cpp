@@ -205,6 +205,19 @@ Program::Program(XServer& server) : server_(&server) {
         NoteRestart();
         Stop();
     }
+    if (UnderWine()) {
+        // Wine maps the window before the program's loop runs; a press before that can be
+        // lost. The first tick's PIXEL text shows that the loop runs.
+        const QImage design = ReadoutText("Label4");
+        const bool ticking = server.WaitUntil([&] {
+            const Rect g = MainGeometry();
+            return Grab(server, {g.x + kBorder + 36, g.y + kBorder + 16, design.width(),
+                                 design.height()}) != design;
+        });
+        if (!ticking) {
+            throw std::runtime_error("colvexa's main window shows no tick");
+        }
+    }
 
     // Client messages to the root reach everyone who selects substructure notification there.
     watcher_.reset(xcb_connect(server.Display().c_str(), nullptr));

@@ -1,35 +1,144 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/xcb_util.h"
 #include "tests/e2e/program.h"
+#include "tests/e2e/program_command.h"
+#include "ui/framework/qt/widgets.h"
+#include "ui/pictures.h"
 
 // What only the Windows program shows, under wine.
 namespace colvexa::e2e {
 namespace {
 
-test::XServerOptions Screen(bool window_manager) {
-    return {.width = 800, .height = 700, .depth = 24, .window_manager = window_manager};
+using platform::Ask;
+
+std::string WindowName(XServer& server, xcb_window_t window) {
+    xcb_connection_t* c = server.Connection();
+    auto name = Ask(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64),
+                    xcb_get_property_reply);
+    if (!name) {
+        return {};
+    }
+    return {static_cast<const char*>(xcb_get_property_value(name.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(name.get()))};
 }
 
-// Without the system's picture decoder the pictures cannot be read: a start-up error.
+// The program's viewable top-level windows named so, whatever their size.
+std::vector<xcb_window_t> WindowsNamed(XServer& server, const std::string& name) {
+    xcb_connection_t* c = server.Connection();
+    std::vector<xcb_window_t> found;
+    auto tops = Ask(c, xcb_query_tree(c, server.Root()), xcb_query_tree_reply);
+    if (!tops) {
+        return found;
+    }
+    const xcb_window_t* top = xcb_query_tree_children(tops.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tops.get()); ++i) {
+        std::vector<xcb_window_t> candidates{top[i]};
+        if (auto inner = Ask(c, xcb_query_tree(c, top[i]), xcb_query_tree_reply)) {
+            const xcb_window_t* child = xcb_query_tree_children(inner.get());
+            candidates.insert(candidates.end(), child,
+                              child + xcb_query_tree_children_length(inner.get()));
+        }
+        for (xcb_window_t w : candidates) {
+            if (server.WmInstance(w) == ProgramWmInstance() && server.IsViewable(w) &&
+                WindowName(server, w) == name) {
+                found.push_back(w);
+            }
+        }
+    }
+    return found;
+}
+
+// Pure-ish red, as in the stop icon.
+int CountStopRed(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Without the system's picture decoder the icons cannot be read: a start-up error.
 TEST(Windows, AStartUpErrorIsShownInOneStopBoxCaptionedWithTheTitle) {
     ScopedEnv noDecoder("WINEDLLOVERRIDES", "mscoree,mshtml,windowscodecs=");
     ScopedEnv trace("WINEDEBUG", "-all,trace+msgbox");
-    XServer server(Screen(true));
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
     Program program(&server, server.Display());
-    std::optional<Rect> box;
+    std::vector<xcb_window_t> boxes;
     ASSERT_TRUE(server.WaitUntil([&] {
-        const std::string output = program.Output();
-        return output.find("Colvexa") != std::string::npos;
+        boxes = WindowsNamed(server, "Colvexa");
+        return boxes.size() == 1;
     })) << program.Output();
-    const std::string output = program.Output();
-    EXPECT_NE(output.find("L\"The picture emblem16.png is missing.\""), std::string::npos)
-        << output;
-    EXPECT_NE(output.find("L\"Colvexa\""), std::string::npos) << output;
+    // The box's own text, as wine's message box dialog took it.
+    EXPECT_NE(program.Output().find("L\"The picture close16.png is missing.\""), std::string::npos)
+        << program.Output();
+    const Rect box = *server.Geometry(boxes.front());
+    EXPECT_GT(CountStopRed(Grab(server, box)), 40) << "no stop icon";
     EXPECT_TRUE(ProgramWindows(server, Program::kMainWidth, Program::kMainHeight).empty());
-    ASSERT_TRUE(
-        server.WaitUntil([&] { return server.ViewableWindowOfSize(0, 0).has_value() || true; }));
+
+    // One button, in the middle at the bottom: OK.
+    program.Click({box.x + box.width / 2, box.y + box.height - 18});
+    EXPECT_EQ(program.WaitForExit(), 1) << "the run did not succeed, as on Linux";
+}
+
+TEST(Windows, ThePaletteIsTheLinuxDecodeOfItsJpegPixelForPixel) {
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = false});
+    Program program(server);
+    const QImage expected =
+        ui::ToQImage(ui::PalettePicture()).convertToFormat(QImage::Format_RGB32);
+    const Rect g = program.MainGeometry();
+    const Rect palette{g.x + Program::kBorder, g.y + Program::kBorder + 112, 150, 97};
+    QImage shown;
+    EXPECT_TRUE(server.WaitUntil([&] {
+        shown = Grab(server, palette);
+        return shown == expected;
+    }));
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << expected.width() * expected.height();
+}
+
+// At 192 dots per inch the window is laid out twice as large in whole blocks, and PIXEL
+// still gives the screen's own pixel.
+TEST(Windows, At192DotsPerInchTheWindowScalesWholeAndPixelStaysPhysical) {
+    ScopedEnv dpi("COLVEXA_E2E_LOG_PIXELS", "192");
+    XServer server({.width = 1280, .height = 1100, .depth = 24, .window_manager = false});
+    Program program(&server, server.Display());
+    std::vector<xcb_window_t> windows;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        windows = ProgramWindows(server, 2 * Program::kMainWidth, 2 * Program::kMainHeight);
+        return windows.size() == 1;
+    })) << program.Output();
+    const Rect g = *server.Geometry(windows.front());
+    EXPECT_EQ(g, (Rect{634, 600, 308, 426}));
+
+    server.Paint({1100, 40, 41, 41}, 0x12ABEF);
+    server.MovePointer(1120, 60);
+    const QImage text = ReadoutText("[1120,60]", 112 - 36);
+    const QImage expected =
+        text.scaled(text.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage label;
+    EXPECT_TRUE(server.WaitUntil([&] {
+        label = Grab(server, {g.x + 2 * (Program::kBorder + 36), g.y + 2 * (Program::kBorder + 16),
+                              expected.width(), expected.height()});
+        return label == expected;
+    })) << "PIXEL is not \"[1120,60]\" in blocks of 2 x 2";
+    const QImage swatch = Grab(server, {g.x + 2 * (Program::kBorder + 112),
+                                        g.y + 2 * (Program::kBorder + 16), 2 * 38, 2 * 95});
+    EXPECT_EQ(CountColor(swatch, qRgb(0x12, 0xAB, 0xEF)), swatch.width() * swatch.height());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 //   COLVEXA_WINE_TEMPLATE    a prefix made with wineboot --init
 //   COLVEXA_E2E_NO_WEB_HANDLERS=1  the clone has no handlers for http and https, so the
 //                            shell reports that it cannot open a web address.
+//   COLVEXA_E2E_LOG_PIXELS=N the clone's screen has N dots per inch.
 namespace colvexa::e2e {
 
 namespace {
@@ -86,6 +87,12 @@ std::vector<std::string> ProgramCommand(const std::string& runDir) {
         const std::string kept = WithoutWebHandlers(text.str());
         std::filesystem::remove(system);
         std::ofstream(system) << kept;
+    }
+    if (const char* dpi = std::getenv("COLVEXA_E2E_LOG_PIXELS"); dpi != nullptr && *dpi != '\0') {
+        char value[16];
+        std::snprintf(value, sizeof value, "%08x", std::atoi(dpi));
+        std::ofstream(prefix + "/user.reg", std::ios::app)
+            << "\n[Control Panel\\\\Desktop] 1700000000\n\"LogPixels\"=dword:" << value << "\n";
     }
     ++starts;
     return {"env", "WINEPREFIX=" + prefix, "wine", program};
