@@ -1,5 +1,7 @@
 #include "tests/e2e/program_command.h"
 
+#include <stdexcept>
+
 #ifndef COLVEXA_PROGRAM
 #error "COLVEXA_PROGRAM must name the program's binary"
 #endif
@@ -18,6 +20,10 @@ const char* ProgramWmInstance() {
 
 bool UnderWine() {
     return false;
+}
+
+std::string CloneWinePrefix(const std::string&) {
+    throw std::logic_error("the Linux program needs no wine prefix");
 }
 
 void NoteRestart() {}

@@ -15,6 +15,8 @@ void ProgramGone(const std::string& runDir);
 const char* ProgramWmInstance();
 // Whether the program runs under wine, where some desktop facts differ (see the tests).
 bool UnderWine();
+// Under wine: a wine prefix of its own in runDir, ready to run programs in; its path.
+std::string CloneWinePrefix(const std::string& runDir);
 // Notes that a start was thrown away because its window was not placed where it asked.
 void NoteRestart();
 

@@ -2,13 +2,17 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/xcb_util.h"
 #include "tests/e2e/program.h"
 #include "tests/e2e/program_command.h"
+#include "tests/support/child_process.h"
 #include "ui/framework/qt/widgets.h"
 #include "ui/pictures.h"
 
@@ -139,6 +143,62 @@ TEST(Windows, At192DotsPerInchTheWindowScalesWholeAndPixelStaysPhysical) {
     const QImage swatch = Grab(server, {g.x + 2 * (Program::kBorder + 112),
                                         g.y + 2 * (Program::kBorder + 16), 2 * 38, 2 * 95});
     EXPECT_EQ(CountColor(swatch, qRgb(0x12, 0xAB, 0xEF)), swatch.width() * swatch.height());
+}
+
+// Runs a Windows program in the prefix until it ends; its exit code.
+std::optional<int> RunInPrefix(XServer& server, const std::string& prefix,
+                               std::vector<std::string> command) {
+    command.insert(command.begin(), {"env", "WINEPREFIX=" + prefix, "wine"});
+    test::ChildProcess child(command, {});
+    if (!server.WaitUntil([&] { return !child.Running(); }, std::chrono::seconds(60))) {
+        return std::nullopt;
+    }
+    return child.ExitCode();
+}
+
+// What a user does with the installer (COLVEXA_WINDOWS_INSTALLER, from ./dev
+// package-windows): installs it silently, starts the program from its Start-menu entry,
+// closes it and uninstalls it silently, which leaves no file of it behind.
+TEST(Windows, TheInstallerPutsItInTheStartMenuAndItsUninstallerTakesEveryFileAway) {
+    const char* installer = std::getenv("COLVEXA_WINDOWS_INSTALLER");
+    if (installer == nullptr || *installer == '\0') {
+        GTEST_SKIP() << "COLVEXA_WINDOWS_INSTALLER is not set";
+    }
+    // No menu entries of the desktop's own for the Start-menu's shortcuts.
+    ScopedEnv noMenus("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=");
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
+    TempDir run;
+    const std::string prefix = CloneWinePrefix(run.Path());
+    const std::filesystem::path folder = prefix + "/drive_c/Program Files/Colvexa";
+    const std::filesystem::path menu =
+        prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Colvexa";
+
+    ASSERT_EQ(RunInPrefix(server, prefix, {installer, "/S"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Colvexa.exe"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Uninstall.exe"));
+    ASSERT_TRUE(std::filesystem::exists(menu / "Colvexa.lnk"));
+
+    ASSERT_EQ(RunInPrefix(server, prefix, {"start", "/unix", (menu / "Colvexa.lnk").string()}), 0);
+    std::vector<xcb_window_t> windows;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        windows = ProgramWindows(server, Program::kMainWidth, Program::kMainHeight);
+        return windows.size() == 1;
+    })) << "the Start-menu entry started no program";
+    const Rect g = *server.Geometry(windows.front());
+    server.MovePointer(g.x + Program::kBorder + 141, g.y + Program::kBorder + 7);
+    server.PressButton();
+    server.ReleaseButton();
+    ASSERT_TRUE(server.WaitUntil(
+        [&] { return ProgramWindows(server, Program::kMainWidth, Program::kMainHeight).empty(); }));
+
+    // The uninstaller runs on from a copy of itself, so the folders going is the sign.
+    ASSERT_EQ(RunInPrefix(server, prefix, {(folder / "Uninstall.exe").string(), "/S"}), 0);
+    EXPECT_TRUE(server.WaitUntil(
+        [&] { return !std::filesystem::exists(folder) && !std::filesystem::exists(menu); }));
+    ProgramGone(run.Path());  // the registry is written out as the wine server ends
+    std::stringstream registry;
+    registry << std::ifstream(prefix + "/system.reg").rdbuf();
+    EXPECT_EQ(registry.str().find("CurrentVersion\\\\Uninstall\\\\Colvexa"), std::string::npos);
 }
 
 }  // namespace

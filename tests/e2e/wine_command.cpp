@@ -72,6 +72,12 @@ const auto* const kReport = testing::AddGlobalTestEnvironment(new RestartReport)
 
 std::vector<std::string> ProgramCommand(const std::string& runDir) {
     const std::string program = Required("COLVEXA_WINDOWS_PROGRAM");
+    const std::string prefix = CloneWinePrefix(runDir);
+    ++starts;
+    return {"env", "WINEPREFIX=" + prefix, "wine", program};
+}
+
+std::string CloneWinePrefix(const std::string& runDir) {
     const std::string prefix = runDir + "/prefix";
     const std::string clone = "cp -al " + Quoted(Required("COLVEXA_WINE_TEMPLATE")) + " " +
                               Quoted(prefix) + " && for f in " + Quoted(prefix) +
@@ -94,8 +100,7 @@ std::vector<std::string> ProgramCommand(const std::string& runDir) {
         std::ofstream(prefix + "/user.reg", std::ios::app)
             << "\n[Control Panel\\\\Desktop] 1700000000\n\"LogPixels\"=dword:" << value << "\n";
     }
-    ++starts;
-    return {"env", "WINEPREFIX=" + prefix, "wine", program};
+    return prefix;
 }
 
 void ProgramGone(const std::string& runDir) {
