@@ -144,10 +144,15 @@ for dir in windows windows-double; do
 done
 took "testing" "$start"
 
+# The end-to-end tests clone the prefix: its registry is on disk once its server has gone.
+wineserver -k
+wineserver -w
+
 start=$SECONDS
 say "end-to-end tests of the Windows program under wine"
 COLVEXA_WINDOWS_PROGRAM=$root/build/windows/ui/Colvexa.exe COLVEXA_WINE_TEMPLATE=$WINEPREFIX \
     COLVEXA_WINDOWS_INSTALLER=$root/build/windows/package/Colvexa-1.0-setup.exe \
+    COLVEXA_WINDOWS_READOUTS_PROBE=$root/build/windows/readouts_probe.exe \
     build/default/tests/e2e/wine_program_test || status=1
 took "end-to-end testing" "$start"
 exit "$status"

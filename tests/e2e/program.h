@@ -75,6 +75,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     xcb_window_t Main() const { return main_; }
+    // The folder of the running start's own (under wine, its prefix is "prefix" in it).
+    const std::string& RunDir() const { return run_dir_->Path(); }
     Rect MainGeometry() const;
     // A point of the main window's client area, on screen.
     QPoint MainClient(int x, int y) const;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,7 +91,8 @@ TEST(Windows, AStartUpErrorIsShownInOneStopBoxCaptionedWithTheTitle) {
     EXPECT_NE(program.Output().find("L\"The picture close16.png is missing.\""), std::string::npos)
         << program.Output();
     const Rect box = *server.Geometry(boxes.front());
-    EXPECT_GT(CountStopRed(Grab(server, box)), 40) << "no stop icon";
+    EXPECT_TRUE(server.WaitUntil([&] { return CountStopRed(Grab(server, box)) > 40; }))
+        << "no stop icon";
     EXPECT_TRUE(ProgramWindows(server, Program::kMainWidth, Program::kMainHeight).empty());
 
     // One button, in the middle at the bottom: OK.
@@ -143,6 +149,66 @@ TEST(Windows, At192DotsPerInchTheWindowScalesWholeAndPixelStaysPhysical) {
     const QImage swatch = Grab(server, {g.x + 2 * (Program::kBorder + 112),
                                         g.y + 2 * (Program::kBorder + 16), 2 * 38, 2 * 95});
     EXPECT_EQ(CountColor(swatch, qRgb(0x12, 0xAB, 0xEF)), swatch.width() * swatch.height());
+}
+
+// Screen readers get every label as an object named by its text: what readouts_probe.exe
+// (tests/windows) reads through the accessibility interface while the program runs.
+TEST(Windows, ScreenReadersGetEveryLabelNamedByItsText) {
+    const char* probe = std::getenv("COLVEXA_WINDOWS_READOUTS_PROBE");
+    if (probe == nullptr || *probe == '\0') {
+        GTEST_SKIP() << "COLVEXA_WINDOWS_READOUTS_PROBE is not set";
+    }
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = false});
+    Program program(server);
+    server.Paint({600, 100, 21, 21}, 0x12ABEF);
+    server.MovePointer(610, 110);
+    ASSERT_TRUE(server.WaitUntil([&] {
+        const QImage swatch = Grab(server, program.MainGeometry())
+                                  .copy(Program::kBorder + 112, Program::kBorder + 16, 38, 95);
+        return CountColor(swatch, qRgb(0x12, 0xAB, 0xEF)) == swatch.width() * swatch.height();
+    }));
+
+    TempDir out;
+    const std::string list = out.Path() + "/objects";
+    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        test::ChildProcess child(
+            {"env", "WINEPREFIX=" + program.RunDir() + "/prefix", "wine", probe}, {-1, fd});
+        ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }));
+        EXPECT_EQ(child.ExitCode(), 0);
+    }
+    close(fd);
+    // One "<role>\t<name>" line per label; the console ends its lines with "\r\n".
+    std::ifstream in(list);
+    std::vector<std::string> names;
+    std::string all;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        all += line + "\n";
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) {
+            names.push_back(line.substr(tab + 1));
+        }
+    }
+    EXPECT_EQ(names.size(), 17u) << all;
+    const auto has = [&](const std::regex& name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return std::regex_match(n, name); });
+    };
+    // The captions and the title by their texts; the values by their shapes, as the pointer
+    // may have moved since.
+    for (const char* caption : {"PIXEL:", "RGB :", "HTML:", "HEX :", "CMYK:", "HSV :", "YUV :",
+                                "HSL :", "Colvexa \u00a9 1.0"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), caption), names.end())
+            << caption << " not among:\n"
+            << all;
+    }
+    EXPECT_TRUE(has(std::regex(R"(#[0-9A-F]{6})"))) << all;
+    EXPECT_TRUE(has(std::regex(R"(0x[0-9A-F]{6})"))) << all;
+    EXPECT_TRUE(has(std::regex(R"(\[-?\d+,-?\d+,-?\d+,-?\d+\])"))) << "CMYK\n" << all;
 }
 
 // Runs a Windows program in the prefix until it ends; its exit code.
