@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/program.h"
+#include "tests/e2e/program_command.h"
 
 namespace colvexa::e2e {
 namespace {
@@ -86,6 +87,10 @@ TEST(MainWindow, OpensAtItsDesignedPlaceWithoutAnyDecoration) {
 class Stacking : public testing::TestWithParam<bool> {};
 
 TEST_P(Stacking, StaysAboveAWindowActivatedAfterItAndLeavesItTheFocus) {
+    if (UnderWine() && !GetParam()) {
+        GTEST_SKIP() << "wine keeps the stacking of its own windows only: without a window "
+                        "manager it sees its window on top already and restacks nothing";
+    }
     XServer server(Screen(GetParam()));
     Program program(server);
     // Covers the whole main window.
@@ -160,11 +165,13 @@ TEST(MainWindow, LeftDragFromAnyPartButTheCommandPicturesMovesItByThePointersTra
         const bool requested =
             program.Drag(program.MainClient(press.x, press.y), press.travel, press.button,
                          press.moves ? std::optional<Rect>(after) : std::nullopt);
-        EXPECT_EQ(requested, press.moves) << "a move asked of the window manager";
+        if (!UnderWine()) {
+            EXPECT_EQ(requested, press.moves) << "a move asked of the window manager";
+        }
         server.SyncWithWindowManager();
         ASSERT_EQ(program.MainGeometry(), after);
         ASSERT_TRUE(program.Running());
-        ASSERT_TRUE(ProgramWindows(server, 203, 110).empty()) << "the About window opened";
+        ASSERT_TRUE(ShownWindows(server, 203, 110).empty()) << "the About window opened";
     }
 }
 
@@ -247,6 +254,9 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, Close, testing::Values(true, false),
                          });
 
 TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "wine itself reports a display it cannot open";
+    }
     int number = 900;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
         ++number;
