@@ -116,6 +116,10 @@ TEST_P(Stacking, StaysAboveAWindowActivatedAfterItAndLeavesItTheFocus) {
 // With the pointer at rest nothing else makes the program write to the server; its raise
 // must still reach it.
 TEST(MainWindow, WithoutAWindowManagerComesBackOnTopWhileThePointerRests) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "wine keeps the stacking of its own windows only: without a window "
+                        "manager another program's window is not among them";
+    }
     XServer server(Screen(false));
     Program program(server);
     server.MovePointer(700, 650);
@@ -269,6 +273,9 @@ TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne) {
 }
 
 TEST(Program, OnAColourMappedScreenSaysOnceThatItNeedsTrueColorAndExitsWithOne) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "under wine the X display is wine's to open";
+    }
     XServer server({.width = 320, .height = 200, .depth = 8});
     Program program(&server, server.Display());
     EXPECT_EQ(program.WaitForExit(), 1);
