@@ -40,7 +40,6 @@ public:
     // Shows the window modally: every other window of the program takes no input until the
     // showing ends. Returns the modal result. Hides the window again afterwards.
     int ShowModal();
-    int ModalResult() const;
     void SetModalResult(int result);
     bool Modal() const;
 

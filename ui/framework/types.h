@@ -49,7 +49,6 @@ std::function<void(Args...)> Bind(Form* form, void (Form::*handler)(Args...)) {
 // 0x00BBGGRR, as a pixel read gives it; values with the top bit set name system colours.
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x00000000;
-inline constexpr TColor clWhite = 0x00FFFFFF;
 inline constexpr TColor clBlue = 0x00FF0000;
 inline constexpr TColor clPurple = 0x00800080;
 inline constexpr TColor clBtnFace = 0x8000000F;

@@ -152,10 +152,6 @@ void TForm::Close() {
     impl_->window.close();
 }
 
-int TForm::ModalResult() const {
-    return impl_->modalResult;
-}
-
 bool TForm::Modal() const {
     return impl_->modalLoop != nullptr;
 }

@@ -301,10 +301,6 @@ void TForm::Close() {
     PostMessageW(impl_->window, WM_CLOSE, 0, 0);
 }
 
-int TForm::ModalResult() const {
-    return impl_->modalResult;
-}
-
 bool TForm::Modal() const {
     return impl_->modal;
 }
