@@ -12,6 +12,7 @@
 #include "platform/fake_desktop.h"
 #include "testkit/paint_counter.h"
 #include "ui/framework/application.h"
+#include "ui/framework/qt/widgets.h"
 #include "ui/unit1.h"
 
 namespace {
@@ -30,8 +31,8 @@ public:
     std::uint32_t PixelAt(std::int32_t, std::int32_t) override {
         return static_cast<std::uint32_t>(tick * 0x9E3779) & 0xFFFFFF;
     }
-    void PlaceTopmost(QWidget&) override {}
-    bool StartSystemMove(QWidget&) override { return false; }
+    void PlaceTopmost(platform::NativeWindow&) override {}
+    bool StartSystemMove(platform::NativeWindow&) override { return false; }
 };
 
 void Settle() {
@@ -65,7 +66,7 @@ void PaintRuns() {
     ui::TForm1 form(desktop);
     // The bench drives the ticks; one of the form's own between them repeats the last and
     // changes nothing.
-    form.show();
+    form.Show();
     desktop.cursor = {100, 200};
     desktop.pixel = 0x001E140A;
     form.Timer1Timer(form.Timer1);
@@ -73,7 +74,7 @@ void PaintRuns() {
         Settle();
     }
 
-    PaintCounter unchanged(form);
+    PaintCounter unchanged(*ui::WidgetOf(form));
     for (int i = 0; i < 1000; ++i) {
         form.Timer1Timer(form.Timer1);
         Settle();
@@ -84,7 +85,7 @@ void PaintRuns() {
     static const char* const kValueLabels[] = {"Label4", "Label2",  "Label6",  "Label8",
                                                "Label9", "Label11", "Label13", "Label16"};
     std::map<std::string, long> expected;
-    PaintCounter changing(form);
+    PaintCounter changing(*ui::WidgetOf(form));
     std::uint32_t value = desktop.pixel;
     for (int i = 0; i < 1000; ++i) {
         value = (value + 0x9E3779u) & 0xFFFFFF;
@@ -124,7 +125,7 @@ void PaintRuns() {
 void MemoryRun() {
     MovingDesktop desktop;
     ui::TForm1 form(desktop);
-    form.show();
+    form.Show();
     long after1k = 0;
     long after10k = 0;
     for (desktop.tick = 0; desktop.tick < 100000; ++desktop.tick) {

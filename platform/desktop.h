@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class QWidget;
+#include "platform/native_window.h"
 
 namespace colvexa::platform {
 
@@ -32,11 +32,11 @@ public:
 
     // Puts the window at the top of the top-most windows with its place and size unchanged,
     // without taking the keyboard focus.
-    virtual void PlaceTopmost(QWidget& window) = 0;
+    virtual void PlaceTopmost(NativeWindow& window) = 0;
 
     // Starts the desktop's interactive move of the window while the left button is down;
     // false when the desktop offers none (the caller then follows the pointer itself).
-    virtual bool StartSystemMove(QWidget& window) = 0;
+    virtual bool StartSystemMove(NativeWindow& window) = 0;
 };
 
 }  // namespace colvexa::platform

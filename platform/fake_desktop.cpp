@@ -18,12 +18,12 @@ std::uint32_t FakeDesktop::PixelAt(std::int32_t x, std::int32_t y) {
     return pixel;
 }
 
-void FakeDesktop::PlaceTopmost(QWidget& window) {
+void FakeDesktop::PlaceTopmost(NativeWindow& window) {
     calls.push_back(Call::PlaceTopmost);
     topmost_windows.push_back(&window);
 }
 
-bool FakeDesktop::StartSystemMove(QWidget& window) {
+bool FakeDesktop::StartSystemMove(NativeWindow& window) {
     calls.push_back(Call::StartSystemMove);
     moved_windows.push_back(&window);
     return system_move_result;

@@ -20,14 +20,14 @@ public:
 
     // What it was asked, in order.
     std::vector<Call> calls;
-    std::vector<CursorPoint> pixel_reads;   // PixelAt's points
-    std::vector<QWidget*> topmost_windows;  // PlaceTopmost's windows
-    std::vector<QWidget*> moved_windows;    // StartSystemMove's windows
+    std::vector<CursorPoint> pixel_reads;        // PixelAt's points
+    std::vector<NativeWindow*> topmost_windows;  // PlaceTopmost's windows
+    std::vector<NativeWindow*> moved_windows;    // StartSystemMove's windows
 
     bool CursorPos(CursorPoint& point) override;
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
-    void PlaceTopmost(QWidget& window) override;
-    bool StartSystemMove(QWidget& window) override;
+    void PlaceTopmost(NativeWindow& window) override;
+    bool StartSystemMove(NativeWindow& window) override;
 };
 
 }  // namespace colvexa::platform

@@ -1,5 +1,25 @@
 #include "platform/make_desktop.h"
 
+#if COLVEXA_WITH_WIN32
+
+#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_shell.h"
+
+namespace colvexa::platform {
+
+// The Windows program draws its windows with Win32 itself; there is no other desktop.
+std::unique_ptr<Desktop> MakeDesktop() {
+    return std::make_unique<Win32Desktop>();
+}
+
+std::unique_ptr<Shell> MakeShell() {
+    return std::make_unique<Win32Shell>();
+}
+
+}  // namespace colvexa::platform
+
+#else
+
 #include <QGuiApplication>
 #include <QString>
 
@@ -17,22 +37,12 @@
 #include "platform/wayland/wayland_desktop.h"
 #endif
 
-#if COLVEXA_WITH_WIN32
-#include "platform/win32/win32_desktop.h"
-#include "platform/win32/win32_shell.h"
-#endif
-
 namespace colvexa::platform {
 
 namespace {
 
 // The desktop of the toolkit's platform, which also places and moves the window.
 std::unique_ptr<Desktop> MakePlatformDesktop() {
-#if COLVEXA_WITH_WIN32
-    if (QGuiApplication::platformName() == QLatin1String("windows")) {
-        return std::make_unique<Win32Desktop>();
-    }
-#endif
 #if COLVEXA_WITH_X11
     // Qt connects to the server DISPLAY names, as it is given no -display.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -70,11 +80,9 @@ std::unique_ptr<Desktop> MakeDesktop() {
 }
 
 std::unique_ptr<Shell> MakeShell() {
-#if COLVEXA_WITH_WIN32
-    return std::make_unique<Win32Shell>();
-#else
     return std::make_unique<XdgShell>();
-#endif
 }
 
 }  // namespace colvexa::platform
+
+#endif

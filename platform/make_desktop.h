@@ -7,7 +7,7 @@
 
 namespace colvexa::platform {
 
-// The desktop the running Qt platform sits on; call it once a QGuiApplication exists.
+// The desktop the program runs on; call it once the application object exists.
 std::unique_ptr<Desktop> MakeDesktop();
 
 // The shell services of this desktop.

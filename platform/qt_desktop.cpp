@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QWidget>
-#include <QWindow>
 
 #include <cstdio>
 
@@ -53,13 +51,12 @@ void QtDesktop::TellNoPixels() {
     }
 }
 
-void QtDesktop::PlaceTopmost(QWidget& window) {
-    window.raise();
+void QtDesktop::PlaceTopmost(NativeWindow& window) {
+    window.Raise();
 }
 
-bool QtDesktop::StartSystemMove(QWidget& window) {
-    QWindow* handle = window.windowHandle();
-    return handle && handle->startSystemMove();
+bool QtDesktop::StartSystemMove(NativeWindow& window) {
+    return window.StartToolkitMove();
 }
 
 }  // namespace colvexa::platform

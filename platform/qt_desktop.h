@@ -14,8 +14,8 @@ class QtDesktop final : public Desktop {
 public:
     bool CursorPos(CursorPoint& point) override;
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
-    void PlaceTopmost(QWidget& window) override;
-    bool StartSystemMove(QWidget& window) override;
+    void PlaceTopmost(NativeWindow& window) override;
+    bool StartSystemMove(NativeWindow& window) override;
 
 private:
     void TellNoPixels();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows build of the Qt-free parts, tested under wine: core/ with its readout tests
-# (the wide real type as long double and as double) and the Win32 calls behind the Windows
-# desktop and shell, on an Xvfb of their own with openbox. Qt for Windows is not packaged
-# for MinGW here, so the windows themselves are not built.
+# The Windows build, tested under wine: core/ with its readout tests (the wide real type as
+# long double and as double), the Win32 calls behind the Windows desktop and shell, and the
+# program itself on the framework's Win32 widgetset with libjpeg cross-built from Debian's
+# source, on an Xvfb of their own with openbox. Then the end-to-end tests of tests/e2e run
+# against the Windows program under wine, each start in a wine prefix of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,8 +11,11 @@ root=$PWD
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 took() { say "$1 took $((SECONDS - $2)) s"; }
 
-PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 wine wine64 googletest
-          xvfb openbox xdotool x11-xserver-utils x11-utils)
+PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 wine wine64 googletest dpkg-dev nsis
+          xvfb openbox xdotool x11-xserver-utils x11-utils
+          fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+          g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
+          libjpeg62-turbo-dev libgtest-dev)
 
 install_deps() {
     local missing=()
@@ -73,8 +77,19 @@ install_deps
 took "installing" "$start"
 
 start=$SECONDS
+say "libjpeg for Windows from Debian's source"
+scripts/libjpeg-windows.sh build/windows-deps/libjpeg
+took "libjpeg" "$start"
+
+start=$SECONDS
 build windows
 build windows-wide-double
+# The zip and the installer, whose install the end-to-end tests try out.
+scripts/package-windows.sh >/dev/null
+# The end-to-end harness is a Linux program that drives wine, built with the Linux tests.
+say "building the end-to-end harness"
+cmake --preset default >/dev/null
+cmake --build --preset default --target wine_program_test
 took "building" "$start"
 
 # Everything of this run lives in one folder, the wine prefix included.
@@ -128,4 +143,16 @@ for dir in windows windows-double; do
     ctest --test-dir "build/$dir" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" || status=1
 done
 took "testing" "$start"
+
+# The end-to-end tests clone the prefix: its registry is on disk once its server has gone.
+wineserver -k
+wineserver -w
+
+start=$SECONDS
+say "end-to-end tests of the Windows program under wine"
+COLVEXA_WINDOWS_PROGRAM=$root/build/windows/ui/Colvexa.exe COLVEXA_WINE_TEMPLATE=$WINEPREFIX \
+    COLVEXA_WINDOWS_INSTALLER=$root/build/windows/package/Colvexa-1.0-setup.exe \
+    COLVEXA_WINDOWS_READOUTS_PROBE=$root/build/windows/readouts_probe.exe \
+    build/default/tests/e2e/wine_program_test || status=1
+took "end-to-end testing" "$start"
 exit "$status"

@@ -1,41 +1,21 @@
 #include "ui/fonts.h"
 
-#include <QStringList>
-
 namespace colvexa::ui {
 
-namespace {
-
-QFont MakeFont(const QStringList& families, int height, bool bold) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(height);
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
+TFont TitleFont(int height) {
+    return {"Tahoma", {"DejaVu Sans Condensed", "DejaVu Sans"}, height, true, false};
 }
 
-}  // namespace
-
-QFont TitleFont(int height) {
-    return MakeFont({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")},
-                    height, true);
+TFont WindowFont(int height) {
+    return {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}, height, false, false};
 }
 
-QFont WindowFont(int height) {
-    return MakeFont({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}, height,
-                    false);
+TFont CreditFont(int height) {
+    return {"Tw Cen MT", {"DejaVu Sans Condensed", "DejaVu Sans"}, height, false, false};
 }
 
-QFont CreditFont(int height) {
-    return MakeFont({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")},
-                    height, false);
-}
-
-QFont LinkFont(int height) {
-    QFont font = WindowFont(height);
-    font.setUnderline(true);
-    return font;
+TFont LinkFont(int height) {
+    return {"Arial", {"Liberation Sans", "DejaVu Sans"}, height, false, true};
 }
 
 }  // namespace colvexa::ui

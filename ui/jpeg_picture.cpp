@@ -1,7 +1,9 @@
 #include "ui/jpeg_picture.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -22,7 +24,8 @@ struct ErrorManager {
 }
 
 // No C++ object with a destructor lives between setjmp and longjmp here.
-bool DecodeInto(const unsigned char* data, unsigned long size, QImage* image) {
+bool DecodeInto(const unsigned char* data, unsigned long size, TPicture* picture,
+                std::vector<unsigned char>* row) {
     jpeg_decompress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -36,15 +39,18 @@ bool DecodeInto(const unsigned char* data, unsigned long size, QImage* image) {
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                    QImage::Format_RGB888);
-    if (image->isNull()) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
+    *picture =
+        TPicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height), false);
+    row->resize(static_cast<std::size_t>(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+        std::uint32_t* out = picture->Row(static_cast<int>(info.output_scanline));
+        JSAMPROW samples = row->data();
+        jpeg_read_scanlines(&info, &samples, 1);
+        for (JDIMENSION x = 0; x < info.output_width; ++x) {
+            const unsigned char* rgb = samples + 3 * x;
+            out[x] =
+                0xFF000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -53,13 +59,13 @@ bool DecodeInto(const unsigned char* data, unsigned long size, QImage* image) {
 
 }  // namespace
 
-QImage DecodeJpeg(const QByteArray& data) {
-    QImage image;
-    if (!DecodeInto(reinterpret_cast<const unsigned char*>(data.constData()),
-                    static_cast<unsigned long>(data.size()), &image)) {
+TPicture DecodeJpeg(const unsigned char* data, std::size_t size) {
+    TPicture picture;
+    std::vector<unsigned char> row;
+    if (!DecodeInto(data, static_cast<unsigned long>(size), &picture, &row)) {
         throw Exception("The palette picture is not a readable JPEG image");
     }
-    return image;
+    return picture;
 }
 
 }  // namespace colvexa::ui

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
+#include <cstddef>
+
+#include "ui/framework/picture.h"
 
 namespace colvexa::ui {
 
-// Decodes a baseline or progressive JPEG with libjpeg; throws Exception when it cannot.
-QImage DecodeJpeg(const QByteArray& data);
+// Decodes a baseline or progressive JPEG with libjpeg into an opaque picture; throws
+// Exception when it cannot.
+TPicture DecodeJpeg(const unsigned char* data, std::size_t size);
 
 }  // namespace colvexa::ui

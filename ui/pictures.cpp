@@ -1,50 +1,51 @@
 #include "ui/pictures.h"
 
-#include <QFile>
-#include <QImageReader>
+#include <string>
 
 #include "ui/framework/exception.h"
 #include "ui/jpeg_picture.h"
+#include "ui/picture_files.h"
 
 namespace colvexa::ui {
 
 namespace {
 
-QImage LoadIcon(const char* name) {
-    // Read as PNG alone: guessing the format would load every image plugin to ask it.
-    QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "PNG");
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+TPicture LoadIcon(const char* name) {
+    const PictureBytes file = PictureFile(name);
+    TPicture picture;
+    if (file.data != nullptr) {
+        picture = DecodePng(file.data, file.size);
+    }
+    if (picture.Empty()) {
         throw Exception(std::string("The picture ") + name + " is missing");
     }
-    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return picture;
 }
 
 }  // namespace
 
-QImage EmblemPicture() {
+TPicture EmblemPicture() {
     return LoadIcon("emblem16.png");
 }
-QImage AboutPicture() {
+TPicture AboutPicture() {
     return LoadIcon("about16.png");
 }
-QImage ClosePicture() {
+TPicture ClosePicture() {
     return LoadIcon("close16.png");
 }
-QImage TickPicture() {
+TPicture TickPicture() {
     return LoadIcon("tick24.png");
 }
-QImage ApplicationPicture() {
+TPicture ApplicationPicture() {
     return LoadIcon("icon48.png");
 }
 
-QImage PalettePicture() {
-    QFile file(QStringLiteral(":/pictures/palette.jpg"));
-    if (!file.open(QIODevice::ReadOnly)) {
+TPicture PalettePicture() {
+    const PictureBytes file = PictureFile("palette.jpg");
+    if (file.data == nullptr) {
         throw Exception("The palette picture is missing");
     }
-    return DecodeJpeg(file.readAll());
+    return DecodeJpeg(file.data, file.size);
 }
 
 }  // namespace colvexa::ui

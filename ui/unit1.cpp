@@ -1,7 +1,5 @@
 #include "ui/unit1.h"
 
-#include <QIcon>
-
 #include "core/readouts.h"
 #include "ui/fonts.h"
 #include "ui/pictures.h"
@@ -15,7 +13,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // A readout label: the readout font, transparent, auto-sized from its design caption.
-TLabel* MakeReadoutLabel(QWidget* parent, const char* name, int left, int top,
+TLabel* MakeReadoutLabel(TControl* parent, const char* name, int left, int top,
                          const char* caption) {
     auto* label = new TLabel(parent, name, left, top);
     label->SetCaption(caption);
@@ -27,8 +25,8 @@ static_assert(platform::kUnreadPixel == CLR_INVALID, "an unread pixel reaches th
 }  // namespace
 
 TForm1::TForm1(platform::Desktop& desktop)
-    : TForm("Form1", 317, 300, 150, 209, 2, Qt::WindowStaysOnTopHint), desktop_(desktop) {
-    QWidget* client = Client();
+    : TForm("Form1", 317, 300, 150, 209, 2, TFormStyle::fsStayOnTop), desktop_(desktop) {
+    TControl* client = Client();
     Label4 = MakeReadoutLabel(client, "Label4", 36, 16, "Label4");
     Label3 = MakeReadoutLabel(client, "Label3", 0, 16, "PIXEL:");
     Label1 = MakeReadoutLabel(client, "Label1", 0, 28, "RGB :");
@@ -49,7 +47,7 @@ TForm1::TForm1(platform::Desktop& desktop)
     Image3->SetPicture(PalettePicture());
     Image1 = new TImage(client, "Image1", 134, 0, 18, 17);
     Image1->SetPicture(ClosePicture());
-    Image1->setCursor(Qt::CrossCursor);
+    Image1->SetCursor(TCursor::crCross);
     Label17 = new TLabel(client, "Label17", 14, 0);
     Label17->UseFont(TitleFont(9));
     Label17->SetTransparent(false);
@@ -58,7 +56,7 @@ TForm1::TForm1(platform::Desktop& desktop)
     Image2->SetPicture(EmblemPicture());
     Image4 = new TImage(client, "Image4", 114, 0, 16, 17);
     Image4->SetPicture(AboutPicture());
-    Image4->setCursor(Qt::CrossCursor);
+    Image4->SetCursor(TCursor::crCross);
     Panel1 = new TPanel(client, "Panel1", 112, 16, 38, 95);
     Timer1 = new TTimer(this, "Timer1", 50);
 
@@ -74,7 +72,7 @@ TForm1::TForm1(platform::Desktop& desktop)
     Image4->OnClick = Bind(this, &TForm1::Image4Click);
     Timer1->OnTimer = Bind(this, &TForm1::Timer1Timer);
 
-    setWindowIcon(QIcon(QPixmap::fromImage(ApplicationPicture())));
+    SetIcon(ApplicationPicture());
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -10,7 +10,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-TLabel* MakeTextLabel(QWidget* parent, const char* name, int left, int top, const QFont& font,
+TLabel* MakeTextLabel(TControl* parent, const char* name, int left, int top, const TFont& font,
                       const char* caption) {
     auto* label = new TLabel(parent, name, left, top);
     label->UseFont(font);
@@ -23,7 +23,7 @@ TLabel* MakeTextLabel(QWidget* parent, const char* name, int left, int top, cons
 
 TForm2::TForm2(platform::Desktop& desktop, platform::Shell& shell)
     : TForm("Form2", 445, 523, 203, 110, 0), desktop_(desktop) {
-    QWidget* client = Client();
+    TControl* client = Client();
     Image2 = new TImage(client, "Image2", 92, 0, 17, 17);
     Image2->SetPicture(EmblemPicture());
     Label6 = MakeTextLabel(client, "Label6", 50, 20, TitleFont(11), "Colvexa \u00a9 1.0");
@@ -36,7 +36,7 @@ TForm2::TForm2(platform::Desktop& desktop, platform::Shell& shell)
     RzURLLabel1->URL = COLVEXA_MAKER_URL;
     Image3 = new TImage(client, "Image3", 91, 84, 25, 25);
     Image3->SetPicture(TickPicture());
-    Image3->setCursor(Qt::CrossCursor);
+    Image3->SetCursor(TCursor::crCross);
 
     OnMouseDown() = Bind(this, &TForm2::FormMouseDown);
     for (TControl* control :

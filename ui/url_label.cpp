@@ -1,10 +1,9 @@
 #include "ui/url_label.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QPointer>
+#include <cstdlib>
 
-#include "ui/framework/application.h"
+#include "ui/framework/handler.h"
+#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 
@@ -30,11 +29,11 @@ std::string ExtractFileExtUpper(std::string_view target) {
     return extension;
 }
 
-TRzURLLabel::TRzURLLabel(QWidget* parent, const char* name, int left, int top,
+TRzURLLabel::TRzURLLabel(TControl* parent, const char* name, int left, int top,
                          platform::Shell& shell)
     : TLabel(parent, name, left, top), shell_(shell) {
     SetFontColor(clBlue);
-    setCursor(Qt::PointingHandCursor);
+    SetCursor(TCursor::crHandPoint);
 }
 
 void TRzURLLabel::SetVisited(bool visited) {
@@ -50,11 +49,13 @@ void TRzURLLabel::Click() {
     if (IsBlank(target)) {
         return;
     }
-    QPointer<TRzURLLabel> self(this);
-    shell_.OpenAddress(target, [self, target](bool opened) {
-        if (self == nullptr) {
+    std::weak_ptr<TRzURLLabel*> alive = self_;
+    shell_.OpenAddress(target, [alive, target](bool opened) {
+        const std::shared_ptr<TRzURLLabel*> label = alive.lock();
+        if (label == nullptr) {
             return;
         }
+        TRzURLLabel* self = *label;
         if (opened) {
             self->SetVisited(true);
         } else if (ExtractFileExtUpper(target) == ".HTM") {
@@ -63,37 +64,33 @@ void TRzURLLabel::Click() {
     });
 }
 
-void TRzURLLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        TLabel::mousePressEvent(event);
+void TRzURLLabel::MouseDown(TMouseButton button, int x, int y) {
+    if (button != TMouseButton::mbLeft) {
+        TLabel::MouseDown(button, x, y);
         return;
     }
-    event->accept();
     pressed_ = true;
-    pressedAt_ = event->position().toPoint();
+    pressedX_ = x;
+    pressedY_ = y;
 }
 
-void TRzURLLabel::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    if (!pressed_ || (event->position().toPoint() - pressedAt_).manhattanLength() <
-                         QApplication::startDragDistance()) {
+void TRzURLLabel::MouseMove(int x, int y) {
+    if (!pressed_ || std::abs(x - pressedX_) + std::abs(y - pressedY_) < DragThreshold()) {
         return;
     }
     // Moved while pressed: the user is dragging the window, not following the link.
     pressed_ = false;
     if (OnMouseDown) {
-        RunHandler(
-            [&] { OnMouseDown(this, TMouseButton::mbLeft, 0, pressedAt_.x(), pressedAt_.y()); });
+        RunHandler([&] { OnMouseDown(this, TMouseButton::mbLeft, 0, pressedX_, pressedY_); });
     }
 }
 
-void TRzURLLabel::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !pressed_) {
+void TRzURLLabel::MouseUp(TMouseButton button, int x, int y) {
+    if (button != TMouseButton::mbLeft || !pressed_) {
         return;
     }
     pressed_ = false;
-    if (rect().contains(event->position().toPoint())) {
+    if (x >= 0 && y >= 0 && x < Width() && y < Height()) {
         RunHandler([this] { Click(); });
     }
 }

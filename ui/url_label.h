@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ std::string ExtractFileExtUpper(std::string_view target);
 // A press that moves farther than the drag distance is handed on as a mouse-down instead.
 class TRzURLLabel : public TLabel {
 public:
-    TRzURLLabel(QWidget* parent, const char* name, int left, int top, platform::Shell& shell);
+    TRzURLLabel(TControl* parent, const char* name, int left, int top, platform::Shell& shell);
 
     std::string URL;
     TColor VisitedColor = clPurple;
@@ -27,16 +28,18 @@ public:
     // The click: as if the left button had been pressed and released over the link.
     void Click();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void MouseDown(TMouseButton button, int x, int y) override;
+    void MouseMove(int x, int y) override;
+    void MouseUp(TMouseButton button, int x, int y) override;
 
 private:
     platform::Shell& shell_;
     bool visited_ = false;
     bool pressed_ = false;
-    QPoint pressedAt_;
+    int pressedX_ = 0;
+    int pressedY_ = 0;
+    // Lives as long as the label: an answer of the shell that comes later finds it gone.
+    std::shared_ptr<TRzURLLabel*> self_ = std::make_shared<TRzURLLabel*>(this);
 };
 
 }  // namespace colvexa::ui

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "ui/framework/form.h"
 #include "ui/framework/types.h"
-
-class QWidget;
 
 namespace colvexa::ui {
 
@@ -11,7 +10,7 @@ namespace colvexa::ui {
 // which follows the pointer until the button is released; other buttons do nothing. Where
 // the desktop has no such move (no window manager), the window follows the pointer itself.
 // sender, x and y are the control pressed and the press position on it.
-void WindowDrag(TObject* sender, TMouseButton button, int x, int y, QWidget& window,
+void WindowDrag(TObject* sender, TMouseButton button, int x, int y, TForm& window,
                 platform::Desktop& desktop);
 
 }  // namespace colvexa::ui

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
-#include <QWidget>
 
 #include <cstdio>
 
@@ -14,12 +13,13 @@ namespace {
 constexpr const char* kNoColour = "Colvexa cannot show the colour under the pointer: ";
 
 // How the portal names a parent window; only X11 windows can be named without more protocol.
-std::string ParentWindow(QWidget& window) {
+std::string ParentWindow(NativeWindow& window) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return "";
     }
     char name[32];
-    std::snprintf(name, sizeof(name), "x11:%llx", static_cast<unsigned long long>(window.winId()));
+    std::snprintf(name, sizeof(name), "x11:%llx",
+                  static_cast<unsigned long long>(window.NativeId()));
     return name;
 }
 
@@ -69,7 +69,7 @@ std::uint32_t WaylandDesktop::PixelAt(std::int32_t x, std::int32_t y) {
     return capture_->Pixel(x, y);
 }
 
-void WaylandDesktop::PlaceTopmost(QWidget& window) {
+void WaylandDesktop::PlaceTopmost(NativeWindow& window) {
     window_desktop_->PlaceTopmost(window);
     if (!portal_) {
         portal_ = std::make_unique<PortalScreenCast>(PortalScreenCast::Handlers{
@@ -81,7 +81,7 @@ void WaylandDesktop::PlaceTopmost(QWidget& window) {
     }
 }
 
-bool WaylandDesktop::StartSystemMove(QWidget& window) {
+bool WaylandDesktop::StartSystemMove(NativeWindow& window) {
     return window_desktop_->StartSystemMove(window);
 }
 

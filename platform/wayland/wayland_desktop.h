@@ -22,8 +22,8 @@ public:
     bool CursorPos(CursorPoint& point) override;
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
     // The first call asks the portal, with the window as the consent dialog's parent.
-    void PlaceTopmost(QWidget& window) override;
-    bool StartSystemMove(QWidget& window) override;
+    void PlaceTopmost(NativeWindow& window) override;
+    bool StartSystemMove(NativeWindow& window) override;
 
 private:
     void OnStarted(int fd, const std::vector<StreamPlace>& streams);

@@ -23,7 +23,33 @@ std::uint32_t ReadPixel(int x, int y) {
     return color;
 }
 
+namespace {
+
+// Whether the window is top-most already and no visible window is above it.
+bool OnTopAlready(HWND window) {
+    if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0 || !IsWindowVisible(window)) {
+        return false;
+    }
+    for (HWND above = GetTopWindow(nullptr); above != nullptr;
+         above = GetWindow(above, GW_HWNDNEXT)) {
+        if (above == window) {
+            return true;
+        }
+        if (IsWindowVisible(above)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void PlaceTopmost(HWND window) {
+    // Looking costs far less than a placement, which the system (and wine above all) carries
+    // out in full even when nothing changes, 20 times a second.
+    if (OnTopAlready(window)) {
+        return;
+    }
     RECT bounds{};
     if (!GetWindowRect(window, &bounds)) {
         return;

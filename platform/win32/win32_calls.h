@@ -25,7 +25,7 @@ std::optional<POINT> ReadCursor();
 std::uint32_t ReadPixel(int x, int y);
 
 // Puts the window at the top of the top-most windows with its own bounds, shown, without
-// activating it.
+// activating it; nothing to do when it is there already.
 void PlaceTopmost(HWND window);
 
 // The system's move of the window, as from its title bar; returns once the left button is

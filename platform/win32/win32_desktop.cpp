@@ -1,16 +1,13 @@
 #include "platform/win32/win32_desktop.h"
 
-#include <QWidget>
-
 #include "platform/win32/win32_calls.h"
 
 namespace colvexa::platform {
 
 namespace {
 
-HWND HandleOf(QWidget& window) {
-    // The top-level window's handle; winId() on a child would make the child native.
-    return reinterpret_cast<HWND>(window.window()->winId());
+HWND HandleOf(NativeWindow& window) {
+    return reinterpret_cast<HWND>(window.NativeId());
 }
 
 }  // namespace
@@ -28,12 +25,18 @@ std::uint32_t Win32Desktop::PixelAt(std::int32_t x, std::int32_t y) {
     return win32::ReadPixel(x, y);
 }
 
-void Win32Desktop::PlaceTopmost(QWidget& window) {
+void Win32Desktop::PlaceTopmost(NativeWindow& window) {
+    if (moving_) {
+        return;
+    }
     win32::PlaceTopmost(HandleOf(window));
 }
 
-bool Win32Desktop::StartSystemMove(QWidget& window) {
-    return win32::StartSystemMove(HandleOf(window));
+bool Win32Desktop::StartSystemMove(NativeWindow& window) {
+    moving_ = true;
+    const bool started = win32::StartSystemMove(HandleOf(window));
+    moving_ = false;
+    return started;
 }
 
 }  // namespace colvexa::platform

@@ -1,7 +1,5 @@
 #include "platform/x11/x11_desktop.h"
 
-#include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -130,8 +128,8 @@ std::uint32_t X11Desktop::Decode(xcb_visualid_t visual_id, std::uint8_t depth,
     return ColorValueFromPixel(pixel, {visual->red_mask, visual->green_mask, visual->blue_mask});
 }
 
-void X11Desktop::PlaceTopmost(QWidget& window) {
-    const auto id = static_cast<xcb_window_t>(window.internalWinId());
+void X11Desktop::PlaceTopmost(NativeWindow& window) {
+    const auto id = static_cast<xcb_window_t>(window.NativeId());
     if (!screen_ || id == XCB_NONE) {
         return;
     }
@@ -256,10 +254,9 @@ xcb_window_t X11Desktop::TopLevelOf(xcb_window_t window) {
     return XCB_NONE;
 }
 
-bool X11Desktop::StartSystemMove(QWidget& window) {
+bool X11Desktop::StartSystemMove(NativeWindow& window) {
     // False when no window manager offers _NET_WM_MOVERESIZE.
-    QWindow* handle = window.windowHandle();
-    return handle && handle->startSystemMove();
+    return window.StartToolkitMove();
 }
 
 }  // namespace colvexa::platform

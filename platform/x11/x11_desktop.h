@@ -20,8 +20,8 @@ public:
 
     bool CursorPos(CursorPoint& point) override;
     std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override;
-    void PlaceTopmost(QWidget& window) override;
-    bool StartSystemMove(QWidget& window) override;
+    void PlaceTopmost(NativeWindow& window) override;
+    bool StartSystemMove(NativeWindow& window) override;
 
 private:
     // How the root's pixels are laid out: looked up once, as the screen's formats never

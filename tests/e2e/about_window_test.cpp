@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/program.h"
+#include "tests/e2e/program_command.h"
 
 #ifndef COLVEXA_MAKER_URL
 #error "COLVEXA_MAKER_URL must be the address the build gives the link"
@@ -26,7 +27,7 @@ test::XServerOptions Screen() {
 }
 
 std::optional<xcb_window_t> AboutWindow(XServer& server) {
-    const std::vector<xcb_window_t> found = ProgramWindows(server, 203, 110);
+    const std::vector<xcb_window_t> found = ShownWindows(server, 203, 110);
     if (found.size() != 1) {
         return std::nullopt;
     }
@@ -142,9 +143,14 @@ void PrintTo(const LinkCase& c, std::ostream* out) {
 
 class AboutLink : public testing::TestWithParam<LinkCase> {};
 
+// Under wine the opener's exit status never reaches the program (winebrowser exits 0
+// whatever it returns): there the shell fails for want of a handler for web addresses.
 TEST_P(AboutLink, HandsTheAddressToTheOpenerOnceAndTurnsPurpleOnlyWhenItSucceeded) {
     const LinkCase& c = GetParam();
     StandInOpener opener(c.exit_status);
+    const bool shellFails = UnderWine() && c.exit_status != 0;
+    ScopedEnv noHandlers("COLVEXA_E2E_NO_WEB_HANDLERS",
+                         shellFails ? std::optional<std::string>("1") : std::nullopt);
     XServer server(Screen());
     Program program(server);
     OpenAbout(server, program);
@@ -155,7 +161,9 @@ TEST_P(AboutLink, HandsTheAddressToTheOpenerOnceAndTurnsPurpleOnlyWhenItSucceede
     })) << "not blue at first";
 
     program.Click({link.x + 20, link.y + 7});
-    ASSERT_TRUE(server.WaitUntil([&] { return opener.Finished(); })) << "xdg-open never ran";
+    if (!shellFails) {
+        ASSERT_TRUE(server.WaitUntil([&] { return opener.Finished(); })) << "xdg-open never ran";
+    }
     // Ticks after the opener has gone: its result has been taken in.
     ASSERT_TRUE(PointAtColor(server, program, {20, 20, 30, 30}, 0xFF0000));
     ASSERT_TRUE(PointAtColor(server, program, {700, 40, 30, 30}, 0x0000FF));
@@ -164,7 +172,7 @@ TEST_P(AboutLink, HandsTheAddressToTheOpenerOnceAndTurnsPurpleOnlyWhenItSucceede
         pixels = Grab(server, link);
         return CountColor(pixels, c.shown) > 20 && CountColor(pixels, c.not_shown) == 0;
     })) << "the link's text is not in the colour expected";
-    EXPECT_EQ(ReadFile(opener.Calls()), "<" COLVEXA_MAKER_URL ">\n");
+    EXPECT_EQ(ReadFile(opener.Calls()), shellFails ? "" : "<" COLVEXA_MAKER_URL ">\n");
 }
 
 // A browser may take seconds to start; the click still takes effect when the program is closed

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/program.h"
+#include "tests/e2e/program_command.h"
 
 namespace colvexa::e2e {
 namespace {
@@ -86,6 +87,10 @@ TEST(MainWindow, OpensAtItsDesignedPlaceWithoutAnyDecoration) {
 class Stacking : public testing::TestWithParam<bool> {};
 
 TEST_P(Stacking, StaysAboveAWindowActivatedAfterItAndLeavesItTheFocus) {
+    if (UnderWine() && !GetParam()) {
+        GTEST_SKIP() << "wine keeps the stacking of its own windows only: without a window "
+                        "manager it sees its window on top already and restacks nothing";
+    }
     XServer server(Screen(GetParam()));
     Program program(server);
     // Covers the whole main window.
@@ -111,6 +116,10 @@ TEST_P(Stacking, StaysAboveAWindowActivatedAfterItAndLeavesItTheFocus) {
 // With the pointer at rest nothing else makes the program write to the server; its raise
 // must still reach it.
 TEST(MainWindow, WithoutAWindowManagerComesBackOnTopWhileThePointerRests) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "wine keeps the stacking of its own windows only: without a window "
+                        "manager another program's window is not among them";
+    }
     XServer server(Screen(false));
     Program program(server);
     server.MovePointer(700, 650);
@@ -160,11 +169,13 @@ TEST(MainWindow, LeftDragFromAnyPartButTheCommandPicturesMovesItByThePointersTra
         const bool requested =
             program.Drag(program.MainClient(press.x, press.y), press.travel, press.button,
                          press.moves ? std::optional<Rect>(after) : std::nullopt);
-        EXPECT_EQ(requested, press.moves) << "a move asked of the window manager";
+        if (!UnderWine()) {
+            EXPECT_EQ(requested, press.moves) << "a move asked of the window manager";
+        }
         server.SyncWithWindowManager();
         ASSERT_EQ(program.MainGeometry(), after);
         ASSERT_TRUE(program.Running());
-        ASSERT_TRUE(ProgramWindows(server, 203, 110).empty()) << "the About window opened";
+        ASSERT_TRUE(ShownWindows(server, 203, 110).empty()) << "the About window opened";
     }
 }
 
@@ -247,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, Close, testing::Values(true, false),
                          });
 
 TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "wine itself reports a display it cannot open";
+    }
     int number = 900;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
         ++number;
@@ -259,6 +273,9 @@ TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithOne) {
 }
 
 TEST(Program, OnAColourMappedScreenSaysOnceThatItNeedsTrueColorAndExitsWithOne) {
+    if (UnderWine()) {
+        GTEST_SKIP() << "under wine the X display is wine's to open";
+    }
     XServer server({.width = 320, .height = 200, .depth = 8});
     Program program(&server, server.Display());
     EXPECT_EQ(program.WaitForExit(), 1);

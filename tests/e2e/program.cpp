@@ -9,14 +9,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#include "ui/readout_font.h"
-
-#ifndef COLVEXA_PROGRAM
-#error "COLVEXA_PROGRAM must name the program's binary"
-#endif
+#include "tests/e2e/program_command.h"
+#include "ui/framework/qt/readout_text.h"
+#include "ui/framework/readout_font.h"
 
 namespace colvexa::e2e {
 
@@ -39,20 +39,49 @@ int CountColor(const QImage& image, QRgb rgb) {
     return count;
 }
 
+std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height) {
+    return test::ProgramWindows(server, width, height, ProgramWmInstance());
+}
+
 Program::Program(XServer& server) : server_(&server) {
-    Start(server.Display());
-    std::vector<xcb_window_t> windows;
-    const bool shown = server.WaitUntil([&] {
-        if (!child_->Running()) {
-            throw std::runtime_error("colvexa ended at start-up:\n" + Output());
+    // Under wine and openbox a start now and then leaves the window at 0,0 for good; such a
+    // start is repeated, and the wine tests say how often.
+    constexpr int kStarts = 5;
+    for (int start = 1;; ++start) {
+        Start(server.Display());
+        std::vector<xcb_window_t> windows;
+        const bool shown = server.WaitUntil([&] {
+            if (!child_->Running()) {
+                throw std::runtime_error("colvexa ended at start-up:\n" + Output());
+            }
+            windows = ShownWindows(server, kMainWidth, kMainHeight);
+            return windows.size() == 1;
+        });
+        if (!shown) {
+            throw std::runtime_error("colvexa's main window did not show on " + server.Display());
         }
-        windows = ProgramWindows(server, kMainWidth, kMainHeight);
-        return windows.size() == 1;
-    });
-    if (!shown) {
-        throw std::runtime_error("colvexa's main window did not show on " + server.Display());
+        main_ = windows.front();
+        const bool misplaced = UnderWine() && server.Options().window_manager &&
+                               server.Geometry(main_) == Rect{0, 0, kMainWidth, kMainHeight};
+        if (!misplaced || start == kStarts) {
+            break;
+        }
+        NoteRestart();
+        Stop();
     }
-    main_ = windows.front();
+    if (UnderWine()) {
+        // Wine maps the window before the program's loop runs; a press before that can be
+        // lost. The first tick's PIXEL text shows that the loop runs.
+        const QImage design = ReadoutText("Label4");
+        const bool ticking = server.WaitUntil([&] {
+            const Rect g = MainGeometry();
+            return Grab(server, {g.x + kBorder + 36, g.y + kBorder + 16, design.width(),
+                                 design.height()}) != design;
+        });
+        if (!ticking) {
+            throw std::runtime_error("colvexa's main window shows no tick");
+        }
+    }
 
     // Client messages to the root reach everyone who selects substructure notification there.
     watcher_.reset(xcb_connect(server.Display().c_str(), nullptr));
@@ -81,16 +110,26 @@ void Program::Start(const std::string& display) {
     ScopedEnv display_env("DISPLAY", display);
     ScopedEnv platform_env("QT_QPA_PLATFORM", std::nullopt);
     ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime_dir_.Path().string());
-    child_ = std::make_unique<test::ChildProcess>(std::vector<std::string>{COLVEXA_PROGRAM},
+    run_dir_ = std::make_unique<TempDir>("colvexa-e2e-run");
+    child_ = std::make_unique<test::ChildProcess>(ProgramCommand(run_dir_->Path().string()),
                                                   test::ChildProcess::Options{-1, output_fd_});
+}
+
+void Program::Stop() {
+    child_.reset();
+    if (run_dir_ != nullptr) {
+        ProgramGone(run_dir_->Path().string());
+        run_dir_.reset();
+    }
+    if (output_fd_ >= 0) {
+        close(output_fd_);
+        output_fd_ = -1;
+    }
 }
 
 Program::~Program() {
     watcher_.reset();
-    child_.reset();
-    if (output_fd_ >= 0) {
-        close(output_fd_);
-    }
+    Stop();
 }
 
 Rect Program::MainGeometry() const {
@@ -127,11 +166,15 @@ bool Program::MoveRequested() {
 }
 
 bool Program::Drag(QPoint from, QPoint travel, int button, const std::optional<Rect>& expected) {
+    if (expected && UnderWine()) {
+        return DragUnderWine(from, travel, button, *expected);
+    }
     const QPoint to = from + travel;
     server_->MovePointer(from.x(), from.y());
     bool requested = MoveRequested();
     server_->PressButton(button);
-    if (expected && server_->Options().window_manager) {
+    // Wine moves the window itself, from where the press was, and asks no window manager.
+    if (expected && server_->Options().window_manager && !UnderWine()) {
         // The move starts from wherever the pointer is when the program gets to ask for it,
         // so a user's travel before that is lost; wait for it as a user would.
         requested = server_->WaitUntil([&] { return MoveRequested(); });
@@ -148,7 +191,10 @@ bool Program::Drag(QPoint from, QPoint travel, int button, const std::optional<R
             server_->WaitUntil([&] { return server_->Geometry(main_) == expected; });
         server_->ReleaseButton(button);
         if (!followed) {
-            throw std::runtime_error("the main window did not follow the pointer");
+            std::ostringstream where;
+            where << "the main window did not follow the pointer: at " << MainGeometry() << ", not "
+                  << *expected;
+            throw std::runtime_error(where.str());
         }
         return requested;
     }
@@ -162,6 +208,38 @@ bool Program::Drag(QPoint from, QPoint travel, int button, const std::optional<R
     server_->ReleaseButton(button);
     server_->SyncWithWindowManager();
     return requested | MoveRequested();
+}
+
+bool Program::DragUnderWine(QPoint from, QPoint travel, int button, const Rect& expected) {
+    // Wine's own move loop measures the travel from where the pointer is when the program
+    // gets to start it, which the test cannot see: the pointer edges right until the window
+    // begins to follow, and the travel counts from where the loop began.
+    const Rect origin = MainGeometry();
+    server_->MovePointer(from.x(), from.y());
+    server_->PressButton(button);
+    std::optional<QPoint> start;
+    for (int step = 1; step <= 60 && !start; ++step) {
+        server_->MovePointer(from.x() + step, from.y());
+        if (server_->WaitUntil([&] { return MainGeometry().x != origin.x; },
+                               std::chrono::milliseconds(200))) {
+            start = QPoint(from.x() + step - (MainGeometry().x - origin.x), from.y());
+        }
+    }
+    if (!start) {
+        server_->ReleaseButton(button);
+        throw std::runtime_error("the main window never began to follow the pointer");
+    }
+    server_->MovePointer(start->x() + travel.x() / 2, start->y() + travel.y() / 2);
+    server_->MovePointer(start->x() + travel.x(), start->y() + travel.y());
+    const bool followed = server_->WaitUntil([&] { return server_->Geometry(main_) == expected; });
+    server_->ReleaseButton(button);
+    if (!followed) {
+        std::ostringstream where;
+        where << "the main window did not follow the pointer: at " << MainGeometry() << ", not "
+              << expected;
+        throw std::runtime_error(where.str());
+    }
+    return MoveRequested();
 }
 
 std::optional<int> Program::WaitForExit() {

@@ -20,7 +20,6 @@
 namespace colvexa::e2e {
 
 using test::Grab;
-using test::ProgramWindows;
 using test::Rect;
 using test::ScopedEnv;
 using test::TempDir;
@@ -30,8 +29,13 @@ using test::XServer;
 // the text's own width), as a value label shows it.
 QImage ReadoutText(const std::string& text, int width = 0);
 
-// The colvexa binary run on the server DISPLAY names, with a private runtime folder and Qt
-// left to pick its xcb platform. Stopped by the destructor, even when a test fails.
+// The program's viewable top-level windows of the given size, found by the window class of
+// the program under test (program_command.h).
+std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height);
+
+// The program run on the server DISPLAY names (the colvexa binary, or the Windows one under
+// wine: program_command.h), with a private runtime folder and Qt left to pick its xcb
+// platform. Stopped by the destructor, even when a test fails.
 class Program {
 public:
     static constexpr int kMainWidth = 154;
@@ -49,6 +53,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     xcb_window_t Main() const { return main_; }
+    // The folder of the running start's own (under wine, its prefix is "prefix" in it).
+    std::string RunDir() const { return run_dir_->Path().string(); }
     Rect MainGeometry() const;
     // A point of the main window's client area, on screen.
     QPoint MainClient(int x, int y) const;
@@ -71,11 +77,15 @@ public:
 
 private:
     void Start(const std::string& display);
+    bool DragUnderWine(QPoint from, QPoint travel, int button, const Rect& expected);
+    // Stops the program and cleans up after its start.
+    void Stop();
     // Whether a _NET_WM_MOVERESIZE move of the main window went to the root since last asked.
     bool MoveRequested();
 
     XServer* server_;
     TempDir runtime_dir_{"colvexa-e2e"};
+    std::unique_ptr<TempDir> run_dir_;  // the start's own, for its command
     int output_fd_ = -1;
     std::unique_ptr<test::ChildProcess> child_;
     xcb_window_t main_ = XCB_NONE;

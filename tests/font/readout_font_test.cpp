@@ -1,4 +1,5 @@
-#include "ui/readout_font.h"
+#include "ui/framework/readout_font.h"
+#include "ui/framework/qt/readout_text.h"
 
 #include <string>
 #include <string_view>

@@ -15,8 +15,10 @@
 #include "testkit/screen_grab.h"
 #include "testkit/temp_dir.h"
 #include "testkit/x_server.h"
+#include "ui/framework/qt/readout_text.h"
+#include "ui/framework/qt/widgets.h"
+#include "ui/framework/readout_font.h"
 #include "ui/pictures.h"
-#include "ui/readout_font.h"
 
 namespace colvexa::test {
 namespace {
@@ -130,7 +132,7 @@ TEST_P(HiDpi, WindowScalesWholeAndReadsThePhysicalPixel) {
     EXPECT_EQ(grab(at(35, 28), rgbText.width(), rgbText.height()), rgbText);
 
     // Pictures: every picture pixel an s × s block of its own colour, nothing smoothed or cut.
-    const QImage palette = ui::PalettePicture().convertToFormat(QImage::Format_RGB32);
+    const QImage palette = ui::ToQImage(ui::PalettePicture()).convertToFormat(QImage::Format_RGB32);
     const QImage palettePixels = grab(at(0, 112), 150 * whole, 97 * whole);
     EXPECT_EQ(palettePixels, palette.scaled(palette.size() * whole, Qt::IgnoreAspectRatio,
                                             Qt::FastTransformation));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/qt_desktop.h"
+#include "platform/qt_window.h"
 #include "tests/platform/session.h"
 
 namespace colvexa::platform {
@@ -24,6 +25,7 @@ public:
     }
 
     std::function<void()> on_press;
+    QtWindow native{*this};
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -61,14 +63,14 @@ TEST(PlaceTopmost, WithoutAWindowManagerRaisesTheWindowAboveOneRaisedLater) {
     Session s({});
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
-    s.desktop->PlaceTopmost(window);
+    s.desktop->PlaceTopmost(window.native);
     s.app.Sync();
     const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
     s.server.Raise(other);
     ASSERT_TRUE(s.server.IsAbove(other, id));
     const Rect before = s.server.Geometry(id).value();
 
-    s.desktop->PlaceTopmost(window);
+    s.desktop->PlaceTopmost(window.native);
     s.app.Sync();
 
     EXPECT_TRUE(s.server.IsAbove(id, other));
@@ -81,13 +83,13 @@ TEST(PlaceTopmost, WithoutAWindowManagerTheRaiseReachesTheServerWithoutAnyOtherT
     Session s({});
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
-    s.desktop->PlaceTopmost(window);
+    s.desktop->PlaceTopmost(window.native);
     const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
     s.server.Raise(other);
     ASSERT_TRUE(s.server.IsAbove(other, id));
 
     s.server.pump = nullptr;  // the toolkit neither reads nor writes meanwhile
-    s.desktop->PlaceTopmost(window);
+    s.desktop->PlaceTopmost(window.native);
 
     EXPECT_TRUE(s.server.WaitUntil([&] { return s.server.IsAbove(id, other); }));
 }
@@ -99,12 +101,12 @@ TEST(PlaceTopmost, UnderAWindowManagerPutsBackTheAboveStateAnotherProgramTookAwa
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
     ASSERT_TRUE(s.server.WaitUntil([&] { return HasAboveState(s, id); }));
-    s.desktop->PlaceTopmost(window);
+    s.desktop->PlaceTopmost(window.native);
 
     s.server.ChangeNetWmState(id, false, "_NET_WM_STATE_ABOVE");
     ASSERT_TRUE(s.server.WaitUntil([&] { return !HasAboveState(s, id); }));
     EXPECT_TRUE(s.server.WaitUntil([&] {
-        s.desktop->PlaceTopmost(window);
+        s.desktop->PlaceTopmost(window.native);
         return HasAboveState(s, id);
     }));
 
@@ -121,7 +123,7 @@ TEST(PlaceTopmost, UnderAWindowManagerStaysAboveAndLeavesTheFocusAlone) {
     EXPECT_TRUE(s.server.IsAbove(id, other));
     const Rect before = s.server.Geometry(id).value();
 
-    s.desktop->PlaceTopmost(window);
+    s.desktop->PlaceTopmost(window.native);
     s.app.Sync();
     s.server.SyncWithWindowManager();
 
@@ -158,7 +160,7 @@ TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyAfterAnotherWindowChanged) {
     RaiseAnswers answers(id);
     s.app.App().installNativeEventFilter(&answers);
     auto place = [&] {
-        s.desktop->PlaceTopmost(window);
+        s.desktop->PlaceTopmost(window.native);
         s.server.SyncWithWindowManager();
         s.app.Sync();
         QApplication::processEvents();
@@ -189,7 +191,7 @@ TEST(StartSystemMove, IsRefusedWithoutAWindowManagerOrAWindow) {
     QtDesktop qt;
     for (Desktop* desktop : {s.desktop.get(), static_cast<Desktop*>(&qt)}) {
         Surface hidden;
-        EXPECT_FALSE(desktop->StartSystemMove(hidden)) << "a window never shown";
+        EXPECT_FALSE(desktop->StartSystemMove(hidden.native)) << "a window never shown";
 
         Surface window;
         Show(s, window, {40, 40, 154, 213});
@@ -197,7 +199,7 @@ TEST(StartSystemMove, IsRefusedWithoutAWindowManagerOrAWindow) {
         bool started = true;
         window.on_press = [&] {
             ++presses;
-            started = desktop->StartSystemMove(window);
+            started = desktop->StartSystemMove(window.native);
         };
         s.server.MovePointer(60, 60);
         s.server.PressButton();
@@ -217,7 +219,7 @@ TEST(StartSystemMove, UnderAWindowManagerTheWindowFollowsThePointer) {
     bool started = false;
     window.on_press = [&] {
         ++presses;
-        started = s.desktop->StartSystemMove(window);
+        started = s.desktop->StartSystemMove(window.native);
     };
 
     s.server.MovePointer(start.x + 20, start.y + 20);

@@ -5,6 +5,7 @@
 
 #include "core/color_sample.h"
 #include "tests/platform/session.h"
+#include "ui/framework/qt/widgets.h"
 #include "ui/unit1.h"
 
 namespace colvexa::ui {
@@ -28,8 +29,8 @@ TEST(Ticks, TenThousandOnARealServerRaiseNoXErrorAndFollowThePixel) {
         s.server.Paint(p.area, p.rgb);
     }
     TForm1 form(*s.desktop);
-    form.show();
-    ASSERT_TRUE(s.server.WaitUntil([&] { return s.server.IsViewable(form.winId()); }));
+    form.Show();
+    ASSERT_TRUE(s.server.WaitUntil([&] { return s.server.IsViewable(WidgetOf(form)->winId()); }));
 
     constexpr int kTicks = 10000;
     std::uint32_t last = 0;

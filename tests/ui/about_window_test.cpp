@@ -20,6 +20,7 @@ using test::Click;
 using test::Press;
 using test::Release;
 using test::SpinUntil;
+using test::W;
 
 TEST(ExtractFileExtUpper, TakesTheTextFromTheLastDotUnlessAPathFollows) {
     const std::pair<const char*, const char*> cases[] = {
@@ -41,7 +42,8 @@ TEST(ExtractFileExtUpper, TakesTheTextFromTheLastDotUnlessAPathFollows) {
 }
 
 // A click as the desktop delivers it, to the control's window, so modality applies.
-void ClickThroughWindow(QWidget* control) {
+void ClickThroughWindow(const TControl* pressed) {
+    QWidget* control = W(pressed);
     QWidget* window = control->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       control->mapTo(window, QPoint(5, 5)));
@@ -57,8 +59,8 @@ protected:
     void SetUp() override {
         Form1 = &main;
         Form2 = &about;
-        main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        main.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W(main)));
     }
     void TearDown() override {
         Form1 = nullptr;
@@ -69,9 +71,9 @@ protected:
     // shown, and ends with a click on the tick. A failure on the way still ends the modal
     // showing, so the test fails instead of waiting for ever.
     void ShowAbout(const std::function<void()>& during) {
-        QTimer::singleShot(0, &about, [&] {
+        QTimer::singleShot(0, W(about), [&] {
             auto end_showing = qScopeGuard([&] { about.Close(); });
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(W(about)));
             during();
             end_showing.dismiss();
             Click(about.Image3, QPoint(12, 12));
@@ -81,33 +83,37 @@ protected:
 };
 
 TEST_F(AboutWindow, LayoutIsAsDesigned) {
-    EXPECT_EQ(about.size(), QSize(203, 110));
-    EXPECT_EQ(about.Client()->geometry(), QRect(0, 0, 203, 110));
-    EXPECT_EQ(about.pos(), QPoint(445, 523));
-    EXPECT_FALSE(about.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(W(about)->size(), QSize(203, 110));
+    EXPECT_EQ(W(about.Client())->geometry(), QRect(0, 0, 203, 110));
+    EXPECT_EQ(W(about)->pos(), QPoint(445, 523));
+    EXPECT_FALSE(W(about)->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(about.Visible());
     // Its labels measure their texts once shown.
-    about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    about.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W(about)));
 
-    const std::pair<QWidget*, QPoint> places[] = {
+    const std::pair<TControl*, QPoint> places[] = {
         {about.Image2, {92, 0}},  {about.Label6, {50, 20}},      {about.Label8, {6, 40}},
         {about.Label9, {42, 60}}, {about.RzURLLabel1, {20, 71}}, {about.Image3, {91, 84}},
     };
-    const QObjectList& children = about.Client()->children();
+    const std::vector<TControl*>& controls = about.Client()->Controls();
+    const QObjectList& children = W(about.Client())->children();
+    ASSERT_EQ(controls.size(), std::size(places));
     ASSERT_EQ(children.size(), std::size(places));
     for (std::size_t i = 0; i < std::size(places); ++i) {
-        EXPECT_EQ(children[static_cast<int>(i)], places[i].first);
-        EXPECT_EQ(places[i].first->pos(), places[i].second);
-        EXPECT_LE(places[i].first->geometry().right(), 202);
+        EXPECT_EQ(controls[i], places[i].first);
+        EXPECT_EQ(children[static_cast<int>(i)], W(places[i].first));
+        EXPECT_EQ(W(places[i].first)->pos(), places[i].second);
+        EXPECT_LE(W(places[i].first)->geometry().right(), 202);
     }
-    EXPECT_EQ(about.Image2->size(), QSize(17, 17));
-    EXPECT_EQ(about.Image3->size(), QSize(25, 25));
-    EXPECT_EQ(about.Image3->Picture().size(), QSize(24, 24));
+    EXPECT_EQ(W(about.Image2)->size(), QSize(17, 17));
+    EXPECT_EQ(W(about.Image3)->size(), QSize(25, 25));
+    EXPECT_EQ(about.Image3->Picture().Width(), 24);
+    EXPECT_EQ(about.Image3->Picture().Height(), 24);
     for (TLabel* label : {about.Label6, about.Label8, about.Label9}) {
         EXPECT_FALSE(label->Transparent());
-        EXPECT_GE(label->height(), 12);
-        EXPECT_LE(label->height(), 15);
+        EXPECT_GE(label->Height(), 12);
+        EXPECT_LE(label->Height(), 15);
     }
     EXPECT_EQ(about.Label6->Caption(), "Colvexa \u00a9 1.0");
     EXPECT_NE(about.Label8->Caption().find("Quorlin Software"), std::string::npos);
@@ -120,8 +126,8 @@ TEST_F(AboutWindow, LayoutIsAsDesigned) {
     EXPECT_EQ(link.FontColor(), clBlue);
     EXPECT_FALSE(link.Visited());
     EXPECT_EQ(link.VisitedColor, 0x00800080u);
-    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(about.Image3->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(W(&link)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(W(about.Image3)->cursor().shape(), Qt::CrossCursor);
 }
 
 TEST_F(AboutWindow, ShowsModallyWhileTheReadoutsGoOn) {
@@ -129,13 +135,13 @@ TEST_F(AboutWindow, ShowsModallyWhileTheReadoutsGoOn) {
     ASSERT_TRUE(SpinUntil([&] { return main.Label2->Caption() == "[0,0,0]"; }));
     bool shown = false;
     ShowAbout([&] {
-        shown = about.isVisible() && about.isModal();
-        EXPECT_EQ(about.pos(), QPoint(445, 523));
+        shown = about.Visible() && W(about)->isModal();
+        EXPECT_EQ(W(about)->pos(), QPoint(445, 523));
         desktop.pixel = 0x00FF8000;
         EXPECT_TRUE(SpinUntil([&] { return main.Label2->Caption() == "[0,128,255]"; }));
     });
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(about.Visible());
 }
 
 TEST_F(AboutWindow, TheMainWindowTakesNoMouseCommandsMeanwhile) {
@@ -145,7 +151,7 @@ TEST_F(AboutWindow, TheMainWindowTakesNoMouseCommandsMeanwhile) {
         ClickThroughWindow(main.Image1);
         ClickThroughWindow(main.Image4);
         EXPECT_TRUE(desktop.moved_windows.empty());
-        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(main.Visible());
     });
     desktop.moved_windows.clear();
     ClickThroughWindow(main.Label2);
@@ -153,48 +159,48 @@ TEST_F(AboutWindow, TheMainWindowTakesNoMouseCommandsMeanwhile) {
 }
 
 TEST_F(AboutWindow, ShowModalReturnsCancelAndTheNextShowingIsWhereItWasLeft) {
-    QTimer::singleShot(0, &about, [&] {
-        about.move(500, 600);
+    QTimer::singleShot(0, W(about), [&] {
+        W(about)->move(500, 600);
         Click(about.Image3, QPoint(12, 12));
     });
     EXPECT_EQ(about.ShowModal(), mrCancel);
     QPoint shownAt;
-    ShowAbout([&] { shownAt = about.pos(); });
+    ShowAbout([&] { shownAt = W(about)->pos(); });
     EXPECT_EQ(shownAt, QPoint(500, 600));
 }
 
 TEST_F(AboutWindow, LeftPressesEverywhereButTheTickMoveIt) {
     ShowAbout([&] {
-        for (QWidget* control : std::initializer_list<QWidget*>{
+        for (TControl* control : std::initializer_list<TControl*>{
                  about.Client(), about.Image2, about.Label6, about.Label8, about.Label9}) {
             desktop.moved_windows.clear();
-            QTest::mouseClick(control, Qt::RightButton);
-            QTest::mouseClick(control, Qt::MiddleButton);
-            EXPECT_TRUE(desktop.moved_windows.empty()) << control->objectName().toStdString();
-            QTest::mouseClick(control, Qt::LeftButton);
-            ASSERT_EQ(desktop.moved_windows.size(), 1u) << control->objectName().toStdString();
+            QTest::mouseClick(W(control), Qt::RightButton);
+            QTest::mouseClick(W(control), Qt::MiddleButton);
+            EXPECT_TRUE(desktop.moved_windows.empty()) << control->Name();
+            QTest::mouseClick(W(control), Qt::LeftButton);
+            ASSERT_EQ(desktop.moved_windows.size(), 1u) << control->Name();
             EXPECT_EQ(desktop.moved_windows[0], &about);
         }
         desktop.moved_windows.clear();
         Press(about.Image3, Qt::LeftButton, QPoint(12, 12));
         Release(about.Image3, Qt::LeftButton, QPoint(60, 12));
         EXPECT_TRUE(desktop.moved_windows.empty());
-        EXPECT_TRUE(about.isVisible());
+        EXPECT_TRUE(about.Visible());
 
         // On the link a press that travels drags; one that stays is a click.
-        QTest::mousePress(about.RzURLLabel1, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseMove(about.RzURLLabel1, QPoint(30, 5));
-        QTest::mouseRelease(about.RzURLLabel1, Qt::LeftButton, {}, QPoint(30, 5));
+        QTest::mousePress(W(about.RzURLLabel1), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(W(about.RzURLLabel1), QPoint(30, 5));
+        QTest::mouseRelease(W(about.RzURLLabel1), Qt::LeftButton, {}, QPoint(30, 5));
         EXPECT_EQ(desktop.moved_windows.size(), 1u);
         EXPECT_TRUE(shell.opened.empty());
-        QTest::mouseClick(about.RzURLLabel1, Qt::RightButton);
+        QTest::mouseClick(W(about.RzURLLabel1), Qt::RightButton);
         EXPECT_EQ(desktop.moved_windows.size(), 1u);
     });
 }
 
 TEST_F(AboutWindow, ASuccessfulOpenTurnsTheLinkPurpleForGood) {
     ShowAbout([&] {
-        QTest::mouseClick(about.RzURLLabel1, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(W(about.RzURLLabel1), Qt::LeftButton, {}, QPoint(5, 5));
         ASSERT_EQ(shell.opened, std::vector<std::string>{about.RzURLLabel1->URL});
         EXPECT_TRUE(about.RzURLLabel1->Visited());
         EXPECT_EQ(about.RzURLLabel1->FontColor(), clPurple);

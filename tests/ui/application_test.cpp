@@ -80,8 +80,10 @@ public:
         }
         return fake.PixelAt(x, y);
     }
-    void PlaceTopmost(QWidget& window) override { fake.PlaceTopmost(window); }
-    bool StartSystemMove(QWidget& window) override { return fake.StartSystemMove(window); }
+    void PlaceTopmost(platform::NativeWindow& window) override { fake.PlaceTopmost(window); }
+    bool StartSystemMove(platform::NativeWindow& window) override {
+        return fake.StartSystemMove(window);
+    }
 };
 
 TEST(EventLoop, AnExceptionInAHandlerIsShownAndTheTicksGoOn) {

@@ -11,28 +11,33 @@
 
 #include "ui/framework/label.h"
 #include "ui/framework/panel.h"
+#include "ui/framework/qt/widgets.h"
 
 namespace colvexa::ui {
 namespace {
 
 // A white parent that fills its background, as a form's client does, and counts the paint
 // events of itself and its children.
-class Parent : public QWidget {
+class Parent : public QObject {
 public:
     Parent() {
-        QPalette white = palette();
+        QWidget* widget = Widget();
+        QPalette white = widget->palette();
         white.setColor(QPalette::Window, Qt::white);
-        setPalette(white);
-        setAutoFillBackground(true);
-        setGeometry(0, 0, 100, 30);
+        widget->setPalette(white);
+        widget->setAutoFillBackground(true);
+        widget->setGeometry(0, 0, 100, 30);
     }
+    TControl control{nullptr, nullptr, "Parent", new WidgetHandle(nullptr)};
     std::map<std::string, int> paints;
 
-    void ShowWith(QWidget& child) {
-        child.installEventFilter(this);
-        installEventFilter(this);
-        show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(this));
+    QWidget* Widget() const { return WidgetOf(&control); }
+
+    void ShowWith(TControl& child) {
+        WidgetOf(&child)->installEventFilter(this);
+        Widget()->installEventFilter(this);
+        Widget()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget()));
         QCoreApplication::processEvents();
         paints.clear();
     }
@@ -59,53 +64,51 @@ bool Shows(const QImage& image, const QRect& area, const QColor& color) {
 
 TEST(Label, OverPlainBackgroundAShorterTextRepaintsTheLabelAlone) {
     Parent parent;
-    TLabel label(&parent, "Label", 10, 10);
+    TLabel label(&parent.control, "Label", 10, 10);
     label.SetCaption("[255,255,255]");
-    const int longest = label.width();
+    const int longest = label.Width();
     parent.ShowWith(label);
 
     label.SetCaption("[0,0,0]");
     QCoreApplication::processEvents();
     EXPECT_EQ(parent.paints, (std::map<std::string, int>{{"Label", 1}}));
-    EXPECT_EQ(label.width(), longest) << "its own fill clears the longer text";
+    EXPECT_EQ(label.Width(), longest) << "its own fill clears the longer text";
 }
 
 TEST(Label, OverAnotherControlItPaintsOnlyItsText) {
     Parent parent;
-    TPanel below(&parent, "Panel", 0, 0, 100, 30);
+    TPanel below(&parent.control, "Panel", 0, 0, 100, 30);
     below.SetColor(0x000000FF);  // red
-    TLabel label(&parent, "Label", 10, 10);
+    TLabel label(&parent.control, "Label", 10, 10);
     label.SetCaption("[255,255,255]");
-    const int longest = label.width();
+    const int longest = label.Width();
     parent.ShowWith(below);
 
     label.SetCaption("[0,0,0]");
     QCoreApplication::processEvents();
     EXPECT_EQ(parent.paints["Panel"], 1) << "what lies under the label is repainted";
-    EXPECT_LT(label.width(), longest) << "the box fits the text";
-    EXPECT_TRUE(Shows(parent.grab().toImage(), label.geometry(), Qt::red))
+    EXPECT_LT(label.Width(), longest) << "the box fits the text";
+    EXPECT_TRUE(Shows(parent.Widget()->grab().toImage(), WidgetOf(&label)->geometry(), Qt::red))
         << "the panel shows between the glyphs";
 }
 
 // Measuring loads the font's files; a window that is never shown costs none.
 TEST(Label, InADesktopFontSizesItselfWhenFirstShown) {
-    QFont font;
-    font.setFamily(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    const QFontMetrics metrics(font);
+    const TFont font{"Tahoma", {"DejaVu Sans"}, 11, false, false};
+    const QFontMetrics metrics(ToQFont(font));
     Parent parent;
-    TLabel label(&parent, "Label", 10, 10);
+    TLabel label(&parent.control, "Label", 10, 10);
     label.UseFont(font);
     label.SetCaption("Colvexa");
-    const QSize hidden = label.size();
+    const QSize hidden = WidgetOf(&label)->size();
     parent.ShowWith(label);
 
-    EXPECT_EQ(label.size(),
+    EXPECT_EQ(WidgetOf(&label)->size(),
               QSize(metrics.horizontalAdvance(QStringLiteral("Colvexa")), metrics.height()));
-    EXPECT_NE(label.size(), hidden);
-    parent.hide();
+    EXPECT_NE(WidgetOf(&label)->size(), hidden);
+    parent.Widget()->hide();
     label.SetCaption("Colvexa Colvexa");
-    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QStringLiteral("Colvexa Colvexa")))
+    EXPECT_EQ(label.Width(), metrics.horizontalAdvance(QStringLiteral("Colvexa Colvexa")))
         << "once shown, a new text is measured at once";
 }
 

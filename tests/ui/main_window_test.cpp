@@ -17,6 +17,7 @@ using platform::FakeDesktop;
 using test::PaintCounter;
 using test::Press;
 using test::Release;
+using test::W;
 
 class MainWindow : public testing::Test {
 protected:
@@ -37,15 +38,15 @@ protected:
 };
 
 TEST_F(MainWindow, IsABorderlessTopMostWindowWithAWhiteFrame) {
-    EXPECT_EQ(form.size(), QSize(154, 213));
-    EXPECT_EQ(form.pos(), QPoint(317, 300));
-    EXPECT_EQ(form.Client()->geometry(), QRect(2, 2, 150, 209));
-    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(W(form)->size(), QSize(154, 213));
+    EXPECT_EQ(W(form)->pos(), QPoint(317, 300));
+    EXPECT_EQ(W(form.Client())->geometry(), QRect(2, 2, 150, 209));
+    EXPECT_TRUE(W(form)->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(W(form)->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(W(form)->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(form.Timer1->Interval(), 50);
     EXPECT_TRUE(form.Timer1->Enabled());
-    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_FALSE(W(form)->windowIcon().isNull());
 }
 
 TEST_F(MainWindow, ComponentsStandWhereDesignedInPaintOrder) {
@@ -78,23 +79,25 @@ TEST_F(MainWindow, ComponentsStandWhereDesignedInPaintOrder) {
         {"Image4", {114, 0, 16, 17}},
         {"Panel1", {112, 16, 38, 95}},
     };
-    const QObjectList& children = form.Client()->children();
-    ASSERT_EQ(children.size(), std::size(places));
+    const std::vector<TControl*>& controls = form.Client()->Controls();
+    const QObjectList& children = W(form.Client())->children();
+    ASSERT_EQ(controls.size(), std::size(places));
+    ASSERT_EQ(children.size(), std::size(places)) << "the widgets stack as the controls";
     for (std::size_t i = 0; i < std::size(places); ++i) {
-        auto* control = qobject_cast<QWidget*>(children[static_cast<int>(i)]);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->objectName(), places[i].name);
+        QWidget* control = W(controls[i]);
+        EXPECT_EQ(children[static_cast<int>(i)], control);
+        EXPECT_EQ(controls[i]->Name(), places[i].name);
         if (!places[i].box.isNull()) {
             EXPECT_EQ(control->geometry(), places[i].box) << places[i].name;
         }
     }
     // The title keeps to its strip, clear of the About picture, once measured at showing.
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.Label17->pos(), QPoint(14, 0));
-    EXPECT_LE(form.Label17->geometry().right(), 113);
-    EXPECT_GE(form.Label17->height(), 10);
-    EXPECT_LE(form.Label17->height(), 12);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W(form)));
+    EXPECT_EQ(W(form.Label17)->pos(), QPoint(14, 0));
+    EXPECT_LE(W(form.Label17)->geometry().right(), 113);
+    EXPECT_GE(form.Label17->Height(), 10);
+    EXPECT_LE(form.Label17->Height(), 12);
 }
 
 TEST_F(MainWindow, LabelsHaveTheirFontsTransparencyAndDesignCaptions) {
@@ -115,13 +118,15 @@ TEST_F(MainWindow, LabelsHaveTheirFontsTransparencyAndDesignCaptions) {
     EXPECT_FALSE(form.Label17->UsesReadoutFont());
     EXPECT_FALSE(form.Label17->Transparent());
     EXPECT_EQ(form.Panel1->Color(), clBtnFace);
-    EXPECT_EQ(form.Image1->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(form.Image4->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(W(form.Image1)->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(W(form.Image4)->cursor().shape(), Qt::CrossCursor);
     for (TImage* image : {form.Image1, form.Image2, form.Image4}) {
-        EXPECT_EQ(image->Picture().size(), QSize(16, 16)) << image->objectName().toStdString();
-        EXPECT_TRUE(image->Picture().hasAlphaChannel());
+        EXPECT_EQ(image->Picture().Width(), 16) << image->Name();
+        EXPECT_EQ(image->Picture().Height(), 16) << image->Name();
+        EXPECT_TRUE(image->Picture().HasAlpha());
     }
-    EXPECT_EQ(form.Image3->Picture().size(), QSize(150, 97));
+    EXPECT_EQ(form.Image3->Picture().Width(), 150);
+    EXPECT_EQ(form.Image3->Picture().Height(), 97);
 }
 
 TEST_F(MainWindow, WorkedTicksSetTheSwatchAndAllEightReadouts) {
@@ -166,7 +171,7 @@ TEST_F(MainWindow, WorkedTicksSetTheSwatchAndAllEightReadouts) {
         ASSERT_FALSE(desktop.topmost_windows.empty());
         EXPECT_EQ(desktop.topmost_windows.back(), &form);
     }
-    EXPECT_EQ(form.Label4->width(), 6 * 9);  // "[-5,1079]": the label follows its text
+    EXPECT_EQ(form.Label4->Width(), 6 * 9);  // "[-5,1079]": the label follows its text
 }
 
 TEST_F(MainWindow, AnUnreadablePixelShowsNotReadInsteadOfWhite) {
@@ -194,11 +199,11 @@ TEST_F(MainWindow, AnUnreadableCursorKeepsTheLastPositionRead) {
 }
 
 TEST_F(MainWindow, AnUnchangedTickRepaintsNothing) {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W(form)));
     Tick({10, 10}, 0x00123456);
     QCoreApplication::processEvents();
-    PaintCounter paints(form);
+    PaintCounter paints(*W(form));
     Tick({10, 10}, 0x00123456);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.Total(), 0);
@@ -208,27 +213,27 @@ TEST_F(MainWindow, AnUnchangedTickRepaintsNothing) {
     EXPECT_EQ(paints.Of("Panel1"), 1);
     EXPECT_EQ(paints.Of("Label2"), 1);
     EXPECT_EQ(paints.Of("Label4"), 0);
-    form.hide();
+    form.Hide();
 }
 
 TEST_F(MainWindow, LeftPressesEverywhereButTheCommandPicturesMoveTheWindow) {
-    std::vector<QWidget*> draggable = {form.Client(), form.Panel1, form.Image3, form.Image2};
+    std::vector<TControl*> draggable = {form.Client(), form.Panel1, form.Image3, form.Image2};
     for (TLabel* label :
          {form.Label4, form.Label3, form.Label1, form.Label2, form.Label6, form.Label5, form.Label7,
           form.Label8, form.Label9, form.Label10, form.Label12, form.Label11, form.Label13,
           form.Label14, form.Label15, form.Label16, form.Label17}) {
         draggable.push_back(label);
     }
-    for (QWidget* control : draggable) {
+    for (TControl* control : draggable) {
         desktop.moved_windows.clear();
         for (Qt::MouseButton other : {Qt::RightButton, Qt::MiddleButton}) {
             Press(control, other);
             Release(control, other);
         }
-        EXPECT_TRUE(desktop.moved_windows.empty()) << control->objectName().toStdString();
+        EXPECT_TRUE(desktop.moved_windows.empty()) << control->Name();
         Press(control, Qt::LeftButton);
         Release(control, Qt::LeftButton);
-        ASSERT_EQ(desktop.moved_windows.size(), 1u) << control->objectName().toStdString();
+        ASSERT_EQ(desktop.moved_windows.size(), 1u) << control->Name();
         EXPECT_EQ(desktop.moved_windows[0], &form);
     }
     desktop.moved_windows.clear();
@@ -240,23 +245,23 @@ TEST_F(MainWindow, LeftPressesEverywhereButTheCommandPicturesMoveTheWindow) {
 }
 
 TEST_F(MainWindow, TheClosePictureClosesOnReleaseOverIt) {
-    form.show();
+    form.Show();
     Press(form.Image1, Qt::LeftButton, QPoint(5, 5));
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Visible());
     Release(form.Image1, Qt::LeftButton, QPoint(6, 6));
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Visible());
 }
 
 TEST_F(MainWindow, WithoutADesktopMoveTheWindowFollowsThePointer) {
     desktop.system_move_result = false;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QPoint start = form.pos();
-    QTest::mousePress(form.Image3, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(form.Image3, QPoint(40, 30));
-    QTest::mouseRelease(form.Image3, Qt::LeftButton, {}, QPoint(40, 30));
-    EXPECT_EQ(form.pos(), start + QPoint(30, 20));
-    form.hide();
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W(form)));
+    const QPoint start = W(form)->pos();
+    QTest::mousePress(W(form.Image3), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(W(form.Image3), QPoint(40, 30));
+    QTest::mouseRelease(W(form.Image3), Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(W(form)->pos(), start + QPoint(30, 20));
+    form.Hide();
 }
 
 }  // namespace

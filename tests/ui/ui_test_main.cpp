@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include "ui/framework/application.h"
 
 // One application object for all tests, as the program has; named as the program is.

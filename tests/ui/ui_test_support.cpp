@@ -35,17 +35,17 @@ BoxAnswerer::~BoxAnswerer() {
     delete poller_;
 }
 
-void Press(QWidget* widget, Qt::MouseButton button, QPoint at) {
-    QTest::mousePress(widget, button, Qt::NoModifier, at);
+void Press(const ui::TControl* control, Qt::MouseButton button, QPoint at) {
+    QTest::mousePress(W(control), button, Qt::NoModifier, at);
 }
 
-void Release(QWidget* widget, Qt::MouseButton button, QPoint at) {
-    QTest::mouseRelease(widget, button, Qt::NoModifier, at);
+void Release(const ui::TControl* control, Qt::MouseButton button, QPoint at) {
+    QTest::mouseRelease(W(control), button, Qt::NoModifier, at);
 }
 
-void Click(QWidget* widget, QPoint at) {
-    Press(widget, Qt::LeftButton, at);
-    Release(widget, Qt::LeftButton, at);
+void Click(const ui::TControl* control, QPoint at) {
+    Press(control, Qt::LeftButton, at);
+    Release(control, Qt::LeftButton, at);
 }
 
 bool SpinUntil(const std::function<bool()>& done, int milliseconds) {

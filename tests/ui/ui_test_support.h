@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QPoint>
 
-class QWidget;
+#include "ui/framework/control.h"
+#include "ui/framework/form.h"
+#include "ui/framework/qt/widgets.h"
 
 namespace colvexa::test {
 
@@ -33,9 +35,17 @@ private:
 };
 
 // Presses and releases mouse buttons the way the desktop delivers them to widgets.
-void Press(QWidget* widget, Qt::MouseButton button, QPoint at = QPoint(1, 1));
-void Release(QWidget* widget, Qt::MouseButton button, QPoint at = QPoint(1, 1));
-void Click(QWidget* widget, QPoint at = QPoint(1, 1));
+void Press(const ui::TControl* control, Qt::MouseButton button, QPoint at = QPoint(1, 1));
+void Release(const ui::TControl* control, Qt::MouseButton button, QPoint at = QPoint(1, 1));
+void Click(const ui::TControl* control, QPoint at = QPoint(1, 1));
+
+// The Qt widget behind a control or a form.
+inline QWidget* W(const ui::TControl* control) {
+    return ui::WidgetOf(control);
+}
+inline QWidget* W(const ui::TForm& form) {
+    return ui::WidgetOf(form);
+}
 
 // Runs the event loop until done() holds or the time is up; false on time-out.
 bool SpinUntil(const std::function<bool()>& done, int milliseconds = 5000);

@@ -1,10 +1,7 @@
 #include "ui/framework/application.h"
 
-#include <QAccessible>
-#include <QMessageBox>
-
 #include "ui/framework/exception.h"
-#include "ui/framework/label_accessible.h"
+#include "ui/framework/handler.h"
 
 namespace colvexa::ui {
 
@@ -32,39 +29,6 @@ std::string ExceptionMessageText(std::string_view message) {
     return text;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    title_ = ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-    setApplicationName(QString::fromStdString(title_));
-    // The main form's close ends the program; the hidden About window never keeps it alive.
-    setQuitOnLastWindowClosed(false);
-    // Before any window exists, so screen readers see the labels' texts from the start.
-    QAccessible::installFactory(&LabelAccessibleFactory);
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    forms_.clear();
-    Application = nullptr;
-}
-
-void TApplication::Run() {
-    if (mainForm_ != nullptr) {
-        mainForm_->show();
-    }
-    exec();
-}
-
-void TApplication::Terminate() {
-    quit();
-}
-
-void TApplication::ShowException(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ExceptionMessageText(message)), QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ExceptionBox"));
-    box.exec();
-}
-
 void TApplication::HandleException(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
@@ -76,13 +40,11 @@ void TApplication::HandleException(std::exception_ptr exception) {
     }
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return false;
+void HandleHandlerException(std::exception_ptr exception) {
+    if (Application == nullptr) {
+        std::rethrow_exception(exception);
     }
+    Application->HandleException(exception);
 }
 
 }  // namespace colvexa::ui

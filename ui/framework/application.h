@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <QApplication>
-
 #include "ui/framework/form.h"
 
 namespace colvexa::ui {
@@ -24,10 +22,12 @@ std::string ExceptionMessageText(std::string_view message);
 
 // The application object: owns the forms, runs the event loop and shows the exceptions that
 // escape an event handler.
-class TApplication : public QApplication {
+class TApplication {
 public:
     TApplication(int& argc, char** argv);
-    ~TApplication() override;
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     void Initialize() {}
 
@@ -55,9 +55,10 @@ public:
     // Shows an escaped exception; EAbort is dropped silently.
     void HandleException(std::exception_ptr exception);
 
-    bool notify(QObject* receiver, QEvent* event) override;
+    struct Impl;  // the widgetset's application
 
 private:
+    std::unique_ptr<Impl> impl_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
@@ -65,18 +66,5 @@ private:
 
 // The one application object, while it exists.
 extern TApplication* Application;
-
-// Runs f as an event handler: whatever it throws is handed to the application object.
-template <typename F>
-void RunHandler(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        if (Application == nullptr) {
-            throw;
-        }
-        Application->HandleException(std::current_exception());
-    }
-}
 
 }  // namespace colvexa::ui

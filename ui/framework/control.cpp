@@ -1,57 +1,51 @@
 #include "ui/framework/control.h"
 
-#include <QMouseEvent>
+#include <algorithm>
 
-#include "ui/framework/application.h"
+#include "ui/framework/handler.h"
+#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 
-namespace {
+TControl::TControl(TControl* parent, const char* name) : TControl(parent, parent, name, nullptr) {}
 
-bool ToMouseButton(Qt::MouseButton qt, TMouseButton& button) {
-    switch (qt) {
-        case Qt::LeftButton:
-            button = TMouseButton::mbLeft;
-            return true;
-        case Qt::RightButton:
-            button = TMouseButton::mbRight;
-            return true;
-        case Qt::MiddleButton:
-            button = TMouseButton::mbMiddle;
-            return true;
-        default:
-            return false;
+TControl::TControl(TObject* owner, TControl* parent, const char* name, WidgetHandle* handle)
+    : TObject(owner, name), parent_(parent), handle_(handle) {
+    if (handle_ == nullptr) {
+        handle_ = CreateBareHandle(*this, parent != nullptr ? parent->Handle() : nullptr);
+    }
+    AttachHandle(*handle_, *this);
+    if (parent_ != nullptr) {
+        parent_->controls_.push_back(this);
     }
 }
 
-}  // namespace
-
-TControl::TControl(QWidget* parent, const char* name) : QWidget(parent) {
-    setObjectName(QString::fromLatin1(name));
+TControl::~TControl() {
+    DestroyOwned();
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    DestroyHandle(handle_);
 }
 
-void TControl::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    TMouseButton button;
-    if (!ToMouseButton(event->button(), button)) {
-        return;
-    }
+void TControl::MouseDown(TMouseButton button, int x, int y) {
     if (button == TMouseButton::mbLeft) {
         leftDown_ = true;
     }
     if (OnMouseDown) {
-        const QPoint at = event->position().toPoint();
-        RunHandler([&] { OnMouseDown(this, button, 0, at.x(), at.y()); });
+        RunHandler([&] { OnMouseDown(this, button, 0, x, y); });
     }
 }
 
-void TControl::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() != Qt::LeftButton || !leftDown_) {
+void TControl::MouseMove(int, int) {}
+
+void TControl::MouseUp(TMouseButton button, int x, int y) {
+    if (button != TMouseButton::mbLeft || !leftDown_) {
         return;
     }
     leftDown_ = false;
-    if (OnClick && rect().contains(event->position().toPoint())) {
+    if (OnClick && x >= 0 && y >= 0 && x < Width() && y < Height()) {
         RunHandler([&] { OnClick(this); });
     }
 }

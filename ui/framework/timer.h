@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QTimer>
+#include <memory>
 
 #include "ui/framework/types.h"
 
 namespace colvexa::ui {
 
 // Calls OnTimer every Interval milliseconds from the event loop, enabled from creation.
-class TTimer : public QObject {
+class TTimer : public TObject {
 public:
-    TTimer(QObject* owner, const char* name, int interval);
+    TTimer(TObject* owner, const char* name, int interval);
+    ~TTimer() override;
 
     TNotifyEvent OnTimer;
-    int Interval() const { return timer_.interval(); }
-    bool Enabled() const { return timer_.isActive(); }
+    int Interval() const;
+    bool Enabled() const;
+
+    struct Impl;  // the widgetset's timer
 
 private:
-    QTimer timer_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace colvexa::ui

@@ -2,13 +2,33 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
-#include <QObject>
-
-// The handful of window-framework types the forms are written in.
+// The handful of window-framework types the forms are written in. No toolkit type appears
+// here: each widgetset (ui/framework/qt, ui/framework/win32) supplies what lies behind them.
 namespace colvexa::ui {
 
-using TObject = QObject;
+// A named object that may own others: an owner destroys what it owns, latest first.
+class TObject {
+public:
+    explicit TObject(TObject* owner = nullptr, const char* name = "");
+    virtual ~TObject();
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    TObject* Owner() const { return owner_; }
+
+protected:
+    // Destroys what this object owns; owners whose own teardown must follow call it first.
+    void DestroyOwned();
+
+private:
+    std::string name_;
+    TObject* owner_;
+    std::vector<TObject*> owned_;
+};
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -29,10 +49,12 @@ std::function<void(Args...)> Bind(Form* form, void (Form::*handler)(Args...)) {
 // 0x00BBGGRR, as a pixel read gives it; values with the top bit set name system colours.
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x00000000;
-inline constexpr TColor clWhite = 0x00FFFFFF;
 inline constexpr TColor clBlue = 0x00FF0000;
 inline constexpr TColor clPurple = 0x00800080;
 inline constexpr TColor clBtnFace = 0x8000000F;
+
+// The pointer's shape over a control.
+enum class TCursor { crDefault, crCross, crHandPoint };
 
 // Modal results.
 inline constexpr int mrNone = 0;

@@ -6,17 +6,19 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/framework/color.h"
-#include "ui/readout_font.h"
+#include "ui/framework/qt/color.h"
+#include "ui/framework/qt/label_widget.h"
+#include "ui/framework/qt/readout_text.h"
+#include "ui/framework/readout_font.h"
 
 namespace colvexa::ui {
 
-TLabel::TLabel(QWidget* parent, const char* name, int left, int top) : TControl(parent, name) {
+LabelWidget::LabelWidget(QWidget* parent, int left, int top) : WidgetHandle(parent) {
     move(left, top);
     AdjustSize();
 }
 
-void TLabel::SetCaption(std::string_view caption) {
+void LabelWidget::SetCaption(std::string_view caption) {
     if (caption == caption_) {
         return;
     }
@@ -32,13 +34,13 @@ void TLabel::SetCaption(std::string_view caption) {
     }
 }
 
-void TLabel::UseReadoutFont() {
+void LabelWidget::UseReadoutFont() {
     readoutFont_ = true;
     AdjustSize();
     update();
 }
 
-void TLabel::UseFont(const QFont& font) {
+void LabelWidget::UseFont(const QFont& font) {
     readoutFont_ = false;
     font_ = font;
     text_ = QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
@@ -46,13 +48,13 @@ void TLabel::UseFont(const QFont& font) {
     update();
 }
 
-void TLabel::SetTransparent(bool transparent) {
+void LabelWidget::SetTransparent(bool transparent) {
     transparent_ = transparent;
     FindBackground();
     update();
 }
 
-void TLabel::SetFontColor(TColor color) {
+void LabelWidget::SetFontColor(TColor color) {
     if (color == fontColor_) {
         return;
     }
@@ -60,7 +62,7 @@ void TLabel::SetFontColor(TColor color) {
     update();
 }
 
-void TLabel::AdjustSize(bool keepWidth) {
+void LabelWidget::AdjustSize(bool keepWidth) {
     if (!readoutFont_ && !shown_) {
         return;
     }
@@ -77,7 +79,7 @@ void TLabel::AdjustSize(bool keepWidth) {
     resize(size);
 }
 
-void TLabel::FindBackground() {
+void LabelWidget::FindBackground() {
     background_ = QColor();
     const QWidget* parent = parentWidget();
     if (transparent_ && parent != nullptr && parent->autoFillBackground()) {
@@ -99,25 +101,25 @@ void TLabel::FindBackground() {
     setAttribute(Qt::WA_OpaquePaintEvent, !transparent_ || background_.isValid());
 }
 
-bool TLabel::event(QEvent* event) {
+bool LabelWidget::event(QEvent* event) {
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
         if (!readoutFont_) {
             AdjustSize();
         }
     }
-    return TControl::event(event);
+    return WidgetHandle::event(event);
 }
 
-void TLabel::moveEvent(QMoveEvent*) {
+void LabelWidget::moveEvent(QMoveEvent*) {
     FindBackground();
 }
 
-void TLabel::resizeEvent(QResizeEvent*) {
+void LabelWidget::resizeEvent(QResizeEvent*) {
     FindBackground();
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void LabelWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!transparent_) {
         painter.fillRect(rect(), Qt::white);
@@ -131,6 +133,45 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font_);
     painter.setPen(ToQColor(fontColor_));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+}
+
+namespace {
+
+LabelWidget* Widget(const TLabel* label) {
+    return static_cast<LabelWidget*>(label->Handle());
+}
+
+}  // namespace
+
+TLabel::TLabel(TControl* parent, const char* name, int left, int top)
+    : TControl(parent, parent, name, new LabelWidget(WidgetOf(parent), left, top)) {}
+
+const std::string& TLabel::Caption() const {
+    return Widget(this)->Caption();
+}
+void TLabel::SetCaption(std::string_view caption) {
+    Widget(this)->SetCaption(caption);
+}
+void TLabel::UseReadoutFont() {
+    Widget(this)->UseReadoutFont();
+}
+void TLabel::UseFont(const TFont& font) {
+    Widget(this)->UseFont(ToQFont(font));
+}
+bool TLabel::UsesReadoutFont() const {
+    return Widget(this)->UsesReadoutFont();
+}
+void TLabel::SetTransparent(bool transparent) {
+    Widget(this)->SetTransparent(transparent);
+}
+bool TLabel::Transparent() const {
+    return Widget(this)->Transparent();
+}
+void TLabel::SetFontColor(TColor color) {
+    Widget(this)->SetFontColor(color);
+}
+TColor TLabel::FontColor() const {
+    return Widget(this)->FontColor();
 }
 
 }  // namespace colvexa::ui

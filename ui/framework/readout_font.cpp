@@ -1,17 +1,10 @@
-#include "ui/readout_font.h"
+#include "ui/framework/readout_font.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
-#include <utility>
-#include <vector>
-
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-#include <QRect>
 
 namespace colvexa::ui {
 namespace {
@@ -170,74 +163,19 @@ consteval std::array<Glyph, kGlyphCount> ParseArt() {
 
 constexpr std::array<Glyph, kGlyphCount> kGlyphs = ParseArt();
 
-int GlyphIndex(char c) {
+}  // namespace
+
+int ReadoutGlyphIndex(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code >= kFirstChar && code <= kLastChar ? code - kFirstChar : '?' - kFirstChar;
 }
 
-// All glyphs in one row of cells, ink in the given (premultiplied) colour.
-QImage BuildAtlas(QRgb ink) {
-    QImage atlas(kGlyphCount * kReadoutGlyphWidth, kReadoutGlyphHeight,
-                 QImage::Format_ARGB32_Premultiplied);
-    atlas.fill(Qt::transparent);
-    for (int row = 0; row < kReadoutGlyphHeight; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(atlas.scanLine(row));
-        for (int g = 0; g < kGlyphCount; ++g) {
-            for (int x = 0; x < kReadoutGlyphWidth; ++x) {
-                if (kGlyphs[g][row] >> (kReadoutGlyphWidth - 1 - x) & 1) {
-                    line[g * kReadoutGlyphWidth + x] = ink;
-                }
-            }
-        }
-    }
-    return atlas;
+bool ReadoutGlyphInk(int index, int x, int y) {
+    return kGlyphs[index][y] >> (kReadoutGlyphWidth - 1 - x) & 1;
 }
-
-// The window draws in one or two colours; the bound only keeps a caller that cycles through
-// colours from growing the cache without end.
-const QImage& AtlasFor(const QColor& colour) {
-    constexpr std::size_t kMaxAtlases = 8;
-    static std::vector<std::pair<QRgb, QImage>> atlases;
-    const QRgb key = colour.rgba();
-    for (const auto& [rgba, atlas] : atlases) {
-        if (rgba == key) {
-            return atlas;
-        }
-    }
-    if (atlases.size() == kMaxAtlases) {
-        atlases.erase(atlases.begin());
-    }
-    return atlases.emplace_back(key, BuildAtlas(qPremultiply(key))).second;
-}
-
-}  // namespace
 
 int ReadoutTextWidth(std::string_view text) {
     return static_cast<int>(text.size()) * kReadoutGlyphWidth;
-}
-
-void DrawReadoutText(QPainter& painter, QPoint topLeft, std::string_view text,
-                     const QColor& colour) {
-    if (text.empty()) {
-        return;
-    }
-    const QImage& atlas = AtlasFor(colour);
-
-    // Either hint would blend neighbouring font pixels into grey once the painter scales.
-    constexpr QPainter::RenderHints kBlurring =
-        QPainter::SmoothPixmapTransform | QPainter::Antialiasing;
-    const QPainter::RenderHints restore = painter.renderHints() & kBlurring;
-    painter.setRenderHints(kBlurring, false);
-
-    QRect cell(topLeft, QSize(kReadoutGlyphWidth, kReadoutGlyphHeight));
-    for (const char c : text) {
-        const QRect source(GlyphIndex(c) * kReadoutGlyphWidth, 0, kReadoutGlyphWidth,
-                           kReadoutGlyphHeight);
-        painter.drawImage(cell, atlas, source);
-        cell.translate(kReadoutGlyphWidth, 0);
-    }
-
-    painter.setRenderHints(restore, true);
 }
 
 }  // namespace colvexa::ui

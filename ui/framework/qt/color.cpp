@@ -1,4 +1,4 @@
-#include "ui/framework/color.h"
+#include "ui/framework/qt/color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/x11/xcb_util.h"
+#include "testkit/child_process.h"
+#include "tests/e2e/program.h"
+#include "tests/e2e/program_command.h"
+#include "ui/framework/qt/widgets.h"
+#include "ui/pictures.h"
+
+// What only the Windows program shows, under wine.
+namespace colvexa::e2e {
+namespace {
+
+using platform::Ask;
+
+std::string WindowName(XServer& server, xcb_window_t window) {
+    xcb_connection_t* c = server.Connection();
+    auto name = Ask(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64),
+                    xcb_get_property_reply);
+    if (!name) {
+        return {};
+    }
+    return {static_cast<const char*>(xcb_get_property_value(name.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(name.get()))};
+}
+
+// The program's viewable top-level windows named so, whatever their size.
+std::vector<xcb_window_t> WindowsNamed(XServer& server, const std::string& name) {
+    xcb_connection_t* c = server.Connection();
+    std::vector<xcb_window_t> found;
+    auto tops = Ask(c, xcb_query_tree(c, server.Root()), xcb_query_tree_reply);
+    if (!tops) {
+        return found;
+    }
+    const xcb_window_t* top = xcb_query_tree_children(tops.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tops.get()); ++i) {
+        std::vector<xcb_window_t> candidates{top[i]};
+        if (auto inner = Ask(c, xcb_query_tree(c, top[i]), xcb_query_tree_reply)) {
+            const xcb_window_t* child = xcb_query_tree_children(inner.get());
+            candidates.insert(candidates.end(), child,
+                              child + xcb_query_tree_children_length(inner.get()));
+        }
+        for (xcb_window_t w : candidates) {
+            if (server.WmInstance(w) == ProgramWmInstance() && server.IsViewable(w) &&
+                WindowName(server, w) == name) {
+                found.push_back(w);
+            }
+        }
+    }
+    return found;
+}
+
+// Pure-ish red, as in the stop icon.
+int CountStopRed(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Without the system's picture decoder the icons cannot be read: a start-up error.
+TEST(Windows, AStartUpErrorIsShownInOneStopBoxCaptionedWithTheTitle) {
+    ScopedEnv noDecoder("WINEDLLOVERRIDES", "mscoree,mshtml,windowscodecs=");
+    ScopedEnv trace("WINEDEBUG", "-all,trace+msgbox");
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
+    Program program(&server, server.Display());
+    std::vector<xcb_window_t> boxes;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        boxes = WindowsNamed(server, "Colvexa");
+        return boxes.size() == 1;
+    })) << program.Output();
+    // The box's own text, as wine's message box dialog took it.
+    EXPECT_NE(program.Output().find("L\"The picture close16.png is missing.\""), std::string::npos)
+        << program.Output();
+    const Rect box = *server.Geometry(boxes.front());
+    EXPECT_TRUE(server.WaitUntil([&] { return CountStopRed(Grab(server, box)) > 40; }))
+        << "no stop icon";
+    EXPECT_TRUE(ShownWindows(server, Program::kMainWidth, Program::kMainHeight).empty());
+
+    // One button, in the middle at the bottom: OK.
+    program.Click({box.x + box.width / 2, box.y + box.height - 18});
+    EXPECT_EQ(program.WaitForExit(), 1) << "the run did not succeed, as on Linux";
+}
+
+TEST(Windows, ThePaletteIsTheLinuxDecodeOfItsJpegPixelForPixel) {
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = false});
+    Program program(server);
+    const QImage expected =
+        ui::ToQImage(ui::PalettePicture()).convertToFormat(QImage::Format_RGB32);
+    const Rect g = program.MainGeometry();
+    const Rect palette{g.x + Program::kBorder, g.y + Program::kBorder + 112, 150, 97};
+    QImage shown;
+    EXPECT_TRUE(server.WaitUntil([&] {
+        shown = Grab(server, palette);
+        return shown == expected;
+    }));
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << expected.width() * expected.height();
+}
+
+// At 192 dots per inch the window is laid out twice as large in whole blocks, and PIXEL
+// still gives the screen's own pixel.
+TEST(Windows, At192DotsPerInchTheWindowScalesWholeAndPixelStaysPhysical) {
+    ScopedEnv dpi("COLVEXA_E2E_LOG_PIXELS", "192");
+    XServer server({.width = 1280, .height = 1100, .depth = 24, .window_manager = false});
+    Program program(&server, server.Display());
+    std::vector<xcb_window_t> windows;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        windows = ShownWindows(server, 2 * Program::kMainWidth, 2 * Program::kMainHeight);
+        return windows.size() == 1;
+    })) << program.Output();
+    const Rect g = *server.Geometry(windows.front());
+    EXPECT_EQ(g, (Rect{634, 600, 308, 426}));
+
+    server.Paint({1100, 40, 41, 41}, 0x12ABEF);
+    server.MovePointer(1120, 60);
+    const QImage text = ReadoutText("[1120,60]", 112 - 36);
+    const QImage expected =
+        text.scaled(text.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage label;
+    EXPECT_TRUE(server.WaitUntil([&] {
+        label = Grab(server, {g.x + 2 * (Program::kBorder + 36), g.y + 2 * (Program::kBorder + 16),
+                              expected.width(), expected.height()});
+        return label == expected;
+    })) << "PIXEL is not \"[1120,60]\" in blocks of 2 x 2";
+    const QImage swatch = Grab(server, {g.x + 2 * (Program::kBorder + 112),
+                                        g.y + 2 * (Program::kBorder + 16), 2 * 38, 2 * 95});
+    EXPECT_EQ(CountColor(swatch, qRgb(0x12, 0xAB, 0xEF)), swatch.width() * swatch.height());
+}
+
+// Screen readers get every label as an object named by its text: what readouts_probe.exe
+// (tests/windows) reads through the accessibility interface while the program runs.
+TEST(Windows, ScreenReadersGetEveryLabelNamedByItsText) {
+    const char* probe = std::getenv("COLVEXA_WINDOWS_READOUTS_PROBE");
+    if (probe == nullptr || *probe == '\0') {
+        GTEST_SKIP() << "COLVEXA_WINDOWS_READOUTS_PROBE is not set";
+    }
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = false});
+    Program program(server);
+    server.Paint({600, 100, 21, 21}, 0x12ABEF);
+    server.MovePointer(610, 110);
+    ASSERT_TRUE(server.WaitUntil([&] {
+        const QImage swatch = Grab(server, program.MainGeometry())
+                                  .copy(Program::kBorder + 112, Program::kBorder + 16, 38, 95);
+        return CountColor(swatch, qRgb(0x12, 0xAB, 0xEF)) == swatch.width() * swatch.height();
+    }));
+
+    TempDir out("colvexa-e2e-probe");
+    const std::string list = (out.Path() / "objects").string();
+    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        test::ChildProcess child(
+            {"env", "WINEPREFIX=" + program.RunDir() + "/prefix", "wine", probe}, {-1, fd});
+        ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }));
+        EXPECT_EQ(child.ExitCode(), 0);
+    }
+    close(fd);
+    // One "<role>\t<name>" line per label; the console ends its lines with "\r\n".
+    std::ifstream in(list);
+    std::vector<std::string> names;
+    std::string all;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        all += line + "\n";
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) {
+            names.push_back(line.substr(tab + 1));
+        }
+    }
+    EXPECT_EQ(names.size(), 17u) << all;
+    const auto has = [&](const std::regex& name) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return std::regex_match(n, name); });
+    };
+    // The captions and the title by their texts; the values by their shapes, as the pointer
+    // may have moved since.
+    for (const char* caption : {"PIXEL:", "RGB :", "HTML:", "HEX :", "CMYK:", "HSV :", "YUV :",
+                                "HSL :", "Colvexa \u00a9 1.0"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), caption), names.end())
+            << caption << " not among:\n"
+            << all;
+    }
+    EXPECT_TRUE(has(std::regex(R"(#[0-9A-F]{6})"))) << all;
+    EXPECT_TRUE(has(std::regex(R"(0x[0-9A-F]{6})"))) << all;
+    EXPECT_TRUE(has(std::regex(R"(\[-?\d+,-?\d+,-?\d+,-?\d+\])"))) << "CMYK\n" << all;
+}
+
+// Runs a Windows program in the prefix until it ends; its exit code.
+std::optional<int> RunInPrefix(XServer& server, const std::string& prefix,
+                               std::vector<std::string> command) {
+    command.insert(command.begin(), {"env", "WINEPREFIX=" + prefix, "wine"});
+    test::ChildProcess child(command, {});
+    if (!server.WaitUntil([&] { return !child.Running(); }, std::chrono::seconds(60))) {
+        return std::nullopt;
+    }
+    return child.ExitCode();
+}
+
+// What a user does with the installer (COLVEXA_WINDOWS_INSTALLER, from ./dev
+// package-windows): installs it silently, starts the program from its Start-menu entry,
+// closes it and uninstalls it silently, which leaves no file of it behind.
+TEST(Windows, TheInstallerPutsItInTheStartMenuAndItsUninstallerTakesEveryFileAway) {
+    const char* installer = std::getenv("COLVEXA_WINDOWS_INSTALLER");
+    if (installer == nullptr || *installer == '\0') {
+        GTEST_SKIP() << "COLVEXA_WINDOWS_INSTALLER is not set";
+    }
+    // No menu entries of the desktop's own for the Start-menu's shortcuts.
+    ScopedEnv noMenus("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=");
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
+    TempDir run;
+    const std::string prefix = CloneWinePrefix(run.Path());
+    const std::filesystem::path folder = prefix + "/drive_c/Program Files/Colvexa";
+    const std::filesystem::path menu =
+        prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Colvexa";
+
+    ASSERT_EQ(RunInPrefix(server, prefix, {installer, "/S"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Colvexa.exe"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Uninstall.exe"));
+    ASSERT_TRUE(std::filesystem::exists(menu / "Colvexa.lnk"));
+
+    ASSERT_EQ(RunInPrefix(server, prefix, {"start", "/unix", (menu / "Colvexa.lnk").string()}), 0);
+    std::vector<xcb_window_t> windows;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        windows = ShownWindows(server, Program::kMainWidth, Program::kMainHeight);
+        return windows.size() == 1;
+    })) << "the Start-menu entry started no program";
+    const Rect g = *server.Geometry(windows.front());
+    server.MovePointer(g.x + Program::kBorder + 141, g.y + Program::kBorder + 7);
+    server.PressButton();
+    server.ReleaseButton();
+    ASSERT_TRUE(server.WaitUntil(
+        [&] { return ShownWindows(server, Program::kMainWidth, Program::kMainHeight).empty(); }));
+
+    // The uninstaller runs on from a copy of itself, so the folders going is the sign.
+    ASSERT_EQ(RunInPrefix(server, prefix, {(folder / "Uninstall.exe").string(), "/S"}), 0);
+    EXPECT_TRUE(server.WaitUntil(
+        [&] { return !std::filesystem::exists(folder) && !std::filesystem::exists(menu); }));
+    ProgramGone(run.Path());  // the registry is written out as the wine server ends
+    std::stringstream registry;
+    registry << std::ifstream(prefix + "/system.reg").rdbuf();
+    EXPECT_EQ(registry.str().find("CurrentVersion\\\\Uninstall\\\\Colvexa"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace colvexa::e2e

@@ -1,0 +1,184 @@
+// The framework's Win32 widgetset in process, with a fake desktop: what the end-to-end tests
+// cannot reach from outside the program.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/fake_desktop.h"
+#include "ui/framework/application.h"
+#include "ui/framework/exception.h"
+#include "ui/unit1.h"
+
+namespace colvexa::ui {
+namespace {
+
+// A desktop whose pixel read throws a given number of times.
+class ThrowingDesktop : public platform::Desktop {
+public:
+    platform::FakeDesktop fake;
+    int throws = 1;
+
+    bool CursorPos(platform::CursorPoint& point) override { return fake.CursorPos(point); }
+    std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override {
+        if (throws > 0) {
+            --throws;
+            throw Exception("The screen went away");
+        }
+        return fake.PixelAt(x, y);
+    }
+    void PlaceTopmost(platform::NativeWindow& window) override { fake.PlaceTopmost(window); }
+    bool StartSystemMove(platform::NativeWindow& window) override {
+        return fake.StartSystemMove(window);
+    }
+};
+
+// What a message box of this process showed: its caption, its texts, its buttons, and
+// whether it carried the stop icon. Answered with OK from another thread.
+struct ShownBox {
+    int count = 0;
+    std::wstring caption;
+    std::vector<std::wstring> texts;
+    std::vector<std::wstring> buttons;
+    bool stopIcon = false;
+};
+
+BOOL CALLBACK NoteChild(HWND child, LPARAM data) {
+    auto* box = reinterpret_cast<ShownBox*>(data);
+    wchar_t name[32] = {};
+    wchar_t text[256] = {};
+    GetClassNameW(child, name, 32);
+    GetWindowTextW(child, text, 256);
+    if (_wcsicmp(name, L"Button") == 0 && IsWindowVisible(child)) {
+        box->buttons.push_back(text);
+    } else if (_wcsicmp(name, L"Static") == 0) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        if (icon != nullptr) {
+            box->stopIcon =
+                box->stopIcon || icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND));
+        } else if (text[0] != L'\0') {
+            box->texts.push_back(text);
+        }
+    }
+    return TRUE;
+}
+
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+        : thread_([this] {
+              while (!stop_) {
+                  HWND box = FindWindowW(L"#32770", nullptr);
+                  DWORD process = 0;
+                  if (box != nullptr) {
+                      GetWindowThreadProcessId(box, &process);
+                  }
+                  if (box != nullptr && process == GetCurrentProcessId() && IsWindowVisible(box)) {
+                      ShownBox seen;
+                      wchar_t caption[128] = {};
+                      GetWindowTextW(box, caption, 128);
+                      seen.caption = caption;
+                      EnumChildWindows(box, &NoteChild, reinterpret_cast<LPARAM>(&seen));
+                      {
+                          std::lock_guard<std::mutex> lock(mutex_);
+                          seen.count = shown_.count + 1;
+                          shown_ = seen;
+                      }
+                      PostMessageW(box, WM_COMMAND, IDOK, 0);
+                      while (IsWindow(box) && IsWindowVisible(box) && !stop_) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                      }
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~BoxAnswerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    ShownBox Shown() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return shown_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    ShownBox shown_;
+    std::thread thread_;
+};
+
+// Runs the message loop until done() holds; false when the time is up.
+template <typename Done>
+bool PumpUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return true;
+}
+
+class Win32Widgetset : public testing::Test {
+protected:
+    int argc = 1;
+    char name[16] = "IGNORED.EXE";  // the title comes from the module file name
+    char* argv[2] = {name, nullptr};
+    TApplication application{argc, argv};
+};
+
+TEST_F(Win32Widgetset, AnExceptionInAHandlerIsShownInOneStopBoxAndTheTicksGoOn) {
+    ThrowingDesktop desktop;
+    desktop.fake.cursor = {3, 4};
+    BoxAnswerer answerer;
+    TForm1 form(desktop);
+    form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return form.Label4->Caption() == "[3,4]"; }));
+    const ShownBox shown = answerer.Shown();
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_EQ(shown.caption, L"widgetset_test") << "the title from the executable's name";
+    EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"The screen went away."});
+    EXPECT_EQ(shown.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_TRUE(shown.stopIcon);
+}
+
+TEST_F(Win32Widgetset, TheMainFormIsTheDesignedBorderlessTopMostWindow) {
+    platform::FakeDesktop desktop;
+    TForm1 form(desktop);
+    form.Show();
+    const HWND window = reinterpret_cast<HWND>(form.NativeId());
+    RECT box{};
+    GetWindowRect(window, &box);
+    EXPECT_EQ(box.left, 317);
+    EXPECT_EQ(box.top, 300);
+    EXPECT_EQ(box.right - box.left, 154);
+    EXPECT_EQ(box.bottom - box.top, 213);
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME), 0);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(form.Timer1->Interval(), 50);
+    // Every label has its readout font size: six pixels a character, eight high.
+    EXPECT_EQ(form.Label3->Width(), 36);
+    EXPECT_EQ(form.Label3->Height(), 8);
+    EXPECT_EQ(form.Image3->Picture().Width(), 150);
+    EXPECT_EQ(form.Image3->Picture().Height(), 97);
+    EXPECT_TRUE(form.Image1->Picture().HasAlpha());
+}
+
+}  // namespace
+}  // namespace colvexa::ui

@@ -1,0 +1,71 @@
+#include "ui/framework/image.h"
+
+#include "ui/framework/win32/widgets.h"
+
+namespace colvexa::ui {
+
+namespace {
+
+class ImageWidget : public WidgetHandle {
+public:
+    using WidgetHandle::WidgetHandle;
+
+    ~ImageWidget() override {
+        if (bitmap_ != nullptr) {
+            DeleteObject(bitmap_);
+        }
+    }
+
+    void SetPicture(const TPicture& picture) {
+        if (bitmap_ != nullptr) {
+            DeleteObject(bitmap_);
+        }
+        bitmap_ = CreatePictureBitmap(picture, scale);
+        pictureWidth_ = picture.Width() * scale;
+        pictureHeight_ = picture.Height() * scale;
+        alpha_ = picture.HasAlpha();
+        Invalidate();
+    }
+
+protected:
+    void Paint(HDC dc, int x, int y) const override {
+        if (bitmap_ == nullptr) {
+            return;
+        }
+        HDC source = CreateCompatibleDC(dc);
+        const HGDIOBJ previous = SelectObject(source, bitmap_);
+        if (alpha_) {
+            const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            AlphaBlend(dc, x, y, pictureWidth_, pictureHeight_, source, 0, 0, pictureWidth_,
+                       pictureHeight_, blend);
+        } else {
+            BitBlt(dc, x, y, pictureWidth_, pictureHeight_, source, 0, 0, SRCCOPY);
+        }
+        SelectObject(source, previous);
+        DeleteDC(source);
+    }
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    bool alpha_ = false;
+};
+
+WidgetHandle* MakeImageWidget(TControl* parent, int left, int top, int width, int height) {
+    auto* widget = new ImageWidget(parent != nullptr ? parent->Handle() : nullptr);
+    widget->SetBounds(left, top, width, height);
+    return widget;
+}
+
+}  // namespace
+
+TImage::TImage(TControl* parent, const char* name, int left, int top, int width, int height)
+    : TControl(parent, parent, name, MakeImageWidget(parent, left, top, width, height)) {}
+
+void TImage::SetPicture(const TPicture& picture) {
+    picture_ = picture;
+    static_cast<ImageWidget*>(Handle())->SetPicture(picture_);
+}
+
+}  // namespace colvexa::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+// The Win32 widgetset: the forms are windows of their own, and their controls are drawn and
+// hit-tested by the form, in creation order, as graphic controls. Private to the widgetset:
+// the framework's headers never include <windows.h>.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/framework/control.h"
+#include "ui/framework/font.h"
+#include "ui/framework/picture.h"
+
+namespace colvexa::ui {
+
+// The widget of a control: a box on its parent's widget, in the window's design pixels.
+class WidgetHandle {
+public:
+    explicit WidgetHandle(WidgetHandle* parent);
+    virtual ~WidgetHandle();
+    WidgetHandle(const WidgetHandle&) = delete;
+    WidgetHandle& operator=(const WidgetHandle&) = delete;
+
+    TControl* control = nullptr;
+    WidgetHandle* parent;
+    std::vector<WidgetHandle*> children;  // creation order, which is paint order
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    TCursor cursor = TCursor::crDefault;
+    HWND window = nullptr;  // the form's window it is drawn on
+    int scale = 1;          // screen pixels per design pixel
+
+    void SetBounds(int newLeft, int newTop, int newWidth, int newHeight);
+    // Where its top-left corner lies on the window, in design pixels.
+    POINT Origin() const;
+    // Asks the window to repaint the widget's box.
+    void Invalidate() const;
+    // Paints the widget and then its children, clipped to its box and to area (screen
+    // pixels of the window).
+    void PaintTree(HDC dc, const RECT& area) const;
+    // The last-created widget under (x, y) on this one, in design pixels; this when none
+    // of its children is there, nullptr when (x, y) is outside it.
+    WidgetHandle* HitTest(int x, int y);
+
+protected:
+    // Paints the widget in its box at (x, y), screen pixels of the window.
+    virtual void Paint(HDC, int, int) const {}
+};
+
+// UTF-8 to the UTF-16 of the Win32 calls, and back.
+std::wstring Widen(std::string_view text);
+std::string Narrow(std::wstring_view text);
+
+// 0x00BBGGRR as GDI takes it; clBtnFace is the desktop's button colour.
+COLORREF ToColorRef(TColor color);
+
+// A GDI font for a desktop font at a scale: the design face where the system has it, else
+// the first substitute it has.
+HFONT CreateDesktopFont(const TFont& font, int scale);
+
+// A picture as a 32-bit top-down DIB section, each pixel scale times as wide and high.
+HBITMAP CreatePictureBitmap(const TPicture& picture, int scale);
+
+// The screen pixels per design pixel: whole multiples of 96 dots per inch, at least 1.
+int ScreenScale();
+
+}  // namespace colvexa::ui
