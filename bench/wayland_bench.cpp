@@ -24,6 +24,7 @@
 
 #include "testkit/child_process.h"
 #include "testkit/mutter_session.h"
+#include "testkit/program_windows.h"
 
 namespace {
 
@@ -76,28 +77,6 @@ std::map<std::string, std::string> SessionProcesses(const fs::path& runtime) {
         found[name] = pid;
     }
     return found;
-}
-
-std::optional<xcb_window_t> MainWindow(xcb_connection_t* c) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    if (!tree) {
-        return std::nullopt;
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr), &std::free);
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
-            &std::free);
-        if (geometry && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-            geometry->width == 154 && geometry->height == 213) {
-            return children[i];
-        }
-    }
-    return std::nullopt;
 }
 
 // The middle of the swatch, as the program painted it, 0xRRGGBB.
@@ -158,7 +137,8 @@ Colvexa Start(MutterSession& session, const std::string& program) {
     c.process =
         std::make_unique<ChildProcess>(std::vector<std::string>{program}, ChildProcess::Options{});
     std::optional<xcb_window_t> window;
-    if (!MutterSession::WaitUntil([&] { return (window = MainWindow(session.X())).has_value(); })) {
+    if (!MutterSession::WaitUntil(
+            [&] { return (window = colvexa::test::ProgramMainWindow(session.X())).has_value(); })) {
         throw std::runtime_error("Colvexa showed no window");
     }
     c.window = *window;

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,9 @@ std::vector<xcb_window_t> ProgramWindows(XServer& server, const std::string& ins
 // Those of exactly that size: the main window (154 × 213 at scale 1) or the About window.
 std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height,
                                          const std::string& instance = "colvexa");
+
+// The program's main window on a server the kit did not start (Xwayland): a viewable child
+// of the root with the instance name "colvexa", 154 x 213; nothing while there is none.
+std::optional<xcb_window_t> ProgramMainWindow(xcb_connection_t* c);
 
 }  // namespace colvexa::test

@@ -23,6 +23,7 @@
 
 #include "testkit/child_process.h"
 #include "testkit/mutter_session.h"
+#include "testkit/program_windows.h"
 
 namespace colvexa::test {
 namespace {
@@ -112,44 +113,6 @@ std::string ColourReadouts(std::uint32_t rgb, int x, int y) {
 constexpr const char* kNotRead =
     "'RGB :=n/a' 'HTML:=n/a' 'HEX :=n/a' 'CMYK:=n/a' 'HSV :=n/a' 'YUV :=n/a' 'HSL :=n/a'";
 
-std::string WmClass(xcb_connection_t* c, xcb_window_t window) {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr),
-        &std::free);
-    if (!reply) {
-        return "";
-    }
-    return std::string(
-        static_cast<const char*>(xcb_get_property_value(reply.get())),
-        strnlen(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
-}
-
-// Colvexa's main window on Xwayland: a mapped top level of its class, 154 x 213.
-std::optional<xcb_window_t> MainWindow(xcb_connection_t* c) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
-    if (!tree) {
-        return std::nullopt;
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr), &std::free);
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
-            &std::free);
-        if (geometry && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-            geometry->width == 154 && geometry->height == 213 &&
-            WmClass(c, children[i]) == "colvexa") {
-            return children[i];
-        }
-    }
-    return std::nullopt;
-}
-
 struct Point {
     int x = 0;
     int y = 0;
@@ -193,7 +156,7 @@ std::uint32_t SwatchRgb(xcb_connection_t* c, xcb_window_t window) {
 xcb_window_t WaitForMainWindow(MutterSession& session, Program& program) {
     std::optional<xcb_window_t> window;
     if (!MutterSession::WaitUntil([&] {
-            window = MainWindow(session.X());
+            window = ProgramMainWindow(session.X());
             return window.has_value() || !program.Process().Running();
         }) ||
         !window) {
