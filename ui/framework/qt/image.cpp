@@ -1,4 +1,5 @@
-#include "ui/framework/image.h"
+#include "ui/framework/picture.h"
+#include "ui/framework/widgetset.h"
 
 #include <QPainter>
 
@@ -27,20 +28,16 @@ private:
     QImage picture_;
 };
 
-WidgetHandle* MakeImageWidget(TControl* parent, int left, int top, int width, int height) {
+}  // namespace
+
+WidgetHandle* CreateImageHandle(TControl* parent, int left, int top, int width, int height) {
     auto* widget = new ImageWidget(WidgetOf(parent));
     widget->setGeometry(left, top, width, height);
     return widget;
 }
 
-}  // namespace
-
-TImage::TImage(TControl* parent, const char* name, int left, int top, int width, int height)
-    : TControl(parent, parent, name, MakeImageWidget(parent, left, top, width, height)) {}
-
-void TImage::SetPicture(const TPicture& picture) {
-    picture_ = picture;
-    static_cast<ImageWidget*>(Handle())->SetPicture(ToQImage(picture_));
+void ShowPicture(WidgetHandle& handle, const TPicture& picture) {
+    static_cast<ImageWidget&>(handle).SetPicture(ToQImage(picture));
 }
 
 }  // namespace colvexa::ui

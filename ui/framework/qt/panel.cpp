@@ -1,4 +1,4 @@
-#include "ui/framework/panel.h"
+#include "ui/framework/widgetset.h"
 
 #include <QPainter>
 
@@ -21,25 +21,18 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ToQColor(color)); }
 };
 
-WidgetHandle* MakePanelWidget(TControl* parent, int left, int top, int width, int height) {
+}  // namespace
+
+WidgetHandle* CreatePanelHandle(TControl* parent, int left, int top, int width, int height) {
     auto* widget = new PanelWidget(WidgetOf(parent));
     widget->setGeometry(left, top, width, height);
     return widget;
 }
 
-}  // namespace
-
-TPanel::TPanel(TControl* parent, const char* name, int left, int top, int width, int height)
-    : TControl(parent, parent, name, MakePanelWidget(parent, left, top, width, height)) {}
-
-void TPanel::SetColor(TColor color) {
-    if (color == color_) {
-        return;
-    }
-    color_ = color;
-    auto* widget = static_cast<PanelWidget*>(Handle());
-    widget->color = color;
-    widget->update();
+void PaintPanel(WidgetHandle& handle, TColor color) {
+    auto& widget = static_cast<PanelWidget&>(handle);
+    widget.color = color;
+    widget.update();
 }
 
 }  // namespace colvexa::ui

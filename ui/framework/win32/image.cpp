@@ -1,4 +1,5 @@
-#include "ui/framework/image.h"
+#include "ui/framework/picture.h"
+#include "ui/framework/widgetset.h"
 
 #include "ui/framework/win32/widgets.h"
 
@@ -52,20 +53,16 @@ private:
     bool alpha_ = false;
 };
 
-WidgetHandle* MakeImageWidget(TControl* parent, int left, int top, int width, int height) {
+}  // namespace
+
+WidgetHandle* CreateImageHandle(TControl* parent, int left, int top, int width, int height) {
     auto* widget = new ImageWidget(parent != nullptr ? parent->Handle() : nullptr);
     widget->SetBounds(left, top, width, height);
     return widget;
 }
 
-}  // namespace
-
-TImage::TImage(TControl* parent, const char* name, int left, int top, int width, int height)
-    : TControl(parent, parent, name, MakeImageWidget(parent, left, top, width, height)) {}
-
-void TImage::SetPicture(const TPicture& picture) {
-    picture_ = picture;
-    static_cast<ImageWidget*>(Handle())->SetPicture(picture_);
+void ShowPicture(WidgetHandle& handle, const TPicture& picture) {
+    static_cast<ImageWidget&>(handle).SetPicture(picture);
 }
 
 }  // namespace colvexa::ui

@@ -1,4 +1,4 @@
-#include "ui/framework/panel.h"
+#include "ui/framework/widgetset.h"
 
 #include "ui/framework/win32/widgets.h"
 
@@ -20,25 +20,18 @@ protected:
     }
 };
 
-WidgetHandle* MakePanelWidget(TControl* parent, int left, int top, int width, int height) {
+}  // namespace
+
+WidgetHandle* CreatePanelHandle(TControl* parent, int left, int top, int width, int height) {
     auto* widget = new PanelWidget(parent != nullptr ? parent->Handle() : nullptr);
     widget->SetBounds(left, top, width, height);
     return widget;
 }
 
-}  // namespace
-
-TPanel::TPanel(TControl* parent, const char* name, int left, int top, int width, int height)
-    : TControl(parent, parent, name, MakePanelWidget(parent, left, top, width, height)) {}
-
-void TPanel::SetColor(TColor color) {
-    if (color == color_) {
-        return;
-    }
-    color_ = color;
-    auto* widget = static_cast<PanelWidget*>(Handle());
-    widget->color = color;
-    widget->Invalidate();
+void PaintPanel(WidgetHandle& handle, TColor color) {
+    auto& widget = static_cast<PanelWidget&>(handle);
+    widget.color = color;
+    widget.Invalidate();
 }
 
 }  // namespace colvexa::ui
