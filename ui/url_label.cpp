@@ -70,18 +70,18 @@ void TRzURLLabel::MouseDown(TMouseButton button, int x, int y) {
         return;
     }
     pressed_ = true;
-    pressedX_ = x;
-    pressedY_ = y;
+    pressed_x_ = x;
+    pressed_y_ = y;
 }
 
 void TRzURLLabel::MouseMove(int x, int y) {
-    if (!pressed_ || std::abs(x - pressedX_) + std::abs(y - pressedY_) < DragThreshold()) {
+    if (!pressed_ || std::abs(x - pressed_x_) + std::abs(y - pressed_y_) < DragThreshold()) {
         return;
     }
     // Moved while pressed: the user is dragging the window, not following the link.
     pressed_ = false;
     if (OnMouseDown) {
-        RunHandler([&] { OnMouseDown(this, TMouseButton::mbLeft, 0, pressedX_, pressedY_); });
+        RunHandler([&] { OnMouseDown(this, TMouseButton::mbLeft, 0, pressed_x_, pressed_y_); });
     }
 }
 

@@ -36,8 +36,8 @@ private:
     platform::Shell& shell_;
     bool visited_ = false;
     bool pressed_ = false;
-    int pressedX_ = 0;
-    int pressedY_ = 0;
+    int pressed_x_ = 0;
+    int pressed_y_ = 0;
     // Lives as long as the label: an answer of the shell that comes later finds it gone.
     std::shared_ptr<TRzURLLabel*> self_ = std::make_shared<TRzURLLabel*>(this);
 };

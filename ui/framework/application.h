@@ -36,8 +36,8 @@ public:
     void CreateForm(Form*& reference, Args&&... args) {
         auto form = std::make_unique<Form>(std::forward<Args>(args)...);
         reference = form.get();
-        if (mainForm_ == nullptr) {
-            mainForm_ = form.get();
+        if (main_form_ == nullptr) {
+            main_form_ = form.get();
         }
         forms_.push_back(std::move(form));
     }
@@ -46,7 +46,7 @@ public:
     void Run();
     void Terminate();
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* MainForm() const { return main_form_; }
     const std::string& Title() const { return title_; }
 
     // One modal error box: the message (with the "." rule), the title as caption, the stop
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    TForm* mainForm_ = nullptr;
+    TForm* main_form_ = nullptr;
 };
 
 // The one application object, while it exists.

@@ -31,7 +31,7 @@ TControl::~TControl() {
 
 void TControl::MouseDown(TMouseButton button, int x, int y) {
     if (button == TMouseButton::mbLeft) {
-        leftDown_ = true;
+        left_down_ = true;
     }
     if (OnMouseDown) {
         RunHandler([&] { OnMouseDown(this, button, 0, x, y); });
@@ -41,10 +41,10 @@ void TControl::MouseDown(TMouseButton button, int x, int y) {
 void TControl::MouseMove(int, int) {}
 
 void TControl::MouseUp(TMouseButton button, int x, int y) {
-    if (button != TMouseButton::mbLeft || !leftDown_) {
+    if (button != TMouseButton::mbLeft || !left_down_) {
         return;
     }
-    leftDown_ = false;
+    left_down_ = false;
     if (OnClick && x >= 0 && y >= 0 && x < Width() && y < Height()) {
         RunHandler([&] { OnClick(this); });
     }

@@ -46,7 +46,7 @@ private:
     std::vector<TControl*> controls_;
     WidgetHandle* handle_;
     TCursor cursor_ = TCursor::crDefault;
-    bool leftDown_ = false;
+    bool left_down_ = false;
 };
 
 }  // namespace colvexa::ui

@@ -17,7 +17,7 @@ public:
     int Height() const { return height_; }
     bool Empty() const { return pixels_.empty(); }
     // Icons carry an alpha channel; photographs (JPEG) are opaque.
-    bool HasAlpha() const { return hasAlpha_; }
+    bool HasAlpha() const { return has_alpha_; }
 
     std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     const std::uint32_t* Row(int y) const {
@@ -28,7 +28,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    bool hasAlpha_ = false;
+    bool has_alpha_ = false;
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -52,8 +52,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run() {
-    if (mainForm_ != nullptr) {
-        mainForm_->Show();
+    if (main_form_ != nullptr) {
+        main_form_->Show();
     }
     impl_->app.exec();
 }

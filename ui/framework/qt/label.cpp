@@ -23,7 +23,7 @@ void LabelWidget::SetCaption(std::string_view caption) {
         return;
     }
     caption_.assign(caption);
-    if (!readoutFont_) {
+    if (!readout_font_) {
         text_ = QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
     }
     AdjustSize(true);
@@ -35,13 +35,13 @@ void LabelWidget::SetCaption(std::string_view caption) {
 }
 
 void LabelWidget::UseReadoutFont() {
-    readoutFont_ = true;
+    readout_font_ = true;
     AdjustSize();
     update();
 }
 
 void LabelWidget::UseFont(const QFont& font) {
-    readoutFont_ = false;
+    readout_font_ = false;
     font_ = font;
     text_ = QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
     AdjustSize();
@@ -55,19 +55,19 @@ void LabelWidget::SetTransparent(bool transparent) {
 }
 
 void LabelWidget::SetFontColor(TColor color) {
-    if (color == fontColor_) {
+    if (color == font_color_) {
         return;
     }
-    fontColor_ = color;
+    font_color_ = color;
     update();
 }
 
 void LabelWidget::AdjustSize(bool keepWidth) {
-    if (!readoutFont_ && !shown_) {
+    if (!readout_font_ && !shown_) {
         return;
     }
     QSize size(ReadoutTextWidth(caption_), kReadoutGlyphHeight);
-    if (!readoutFont_) {
+    if (!readout_font_) {
         const QFontMetrics metrics(font_);
         size = QSize(metrics.horizontalAdvance(text_), metrics.height());
     }
@@ -104,7 +104,7 @@ void LabelWidget::FindBackground() {
 bool LabelWidget::event(QEvent* event) {
     if (event->type() == QEvent::Show && !shown_) {
         shown_ = true;
-        if (!readoutFont_) {
+        if (!readout_font_) {
             AdjustSize();
         }
     }
@@ -126,12 +126,12 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     } else if (background_.isValid()) {
         painter.fillRect(rect(), background_);
     }
-    if (readoutFont_) {
-        DrawReadoutText(painter, QPoint(0, 0), caption_, ToQColor(fontColor_));
+    if (readout_font_) {
+        DrawReadoutText(painter, QPoint(0, 0), caption_, ToQColor(font_color_));
         return;
     }
     painter.setFont(font_);
-    painter.setPen(ToQColor(fontColor_));
+    painter.setPen(ToQColor(font_color_));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
 }
 

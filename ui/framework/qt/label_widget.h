@@ -23,8 +23,8 @@ public:
     void SetFontColor(TColor color);
 
     bool Transparent() const { return transparent_; }
-    TColor FontColor() const { return fontColor_; }
-    bool UsesReadoutFont() const { return readoutFont_; }
+    TColor FontColor() const { return font_color_; }
+    bool UsesReadoutFont() const { return readout_font_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -39,13 +39,13 @@ private:
     std::string caption_;
     QString text_;  // the caption for desktop fonts; readout captions are drawn as bytes
     QFont font_;
-    bool readoutFont_ = true;
+    bool readout_font_ = true;
     // A desktop font is measured when the label is first shown: the font files of a window
     // that is never shown are never loaded.
     bool shown_ = false;
     bool transparent_ = true;
     QColor background_;  // what a transparent label fills in; invalid where it must not
-    TColor fontColor_ = clBlack;
+    TColor font_color_ = clBlack;
 };
 
 }  // namespace colvexa::ui

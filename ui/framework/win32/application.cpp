@@ -44,8 +44,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run() {
-    if (mainForm_ != nullptr) {
-        mainForm_->Show();
+    if (main_form_ != nullptr) {
+        main_form_->Show();
     }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

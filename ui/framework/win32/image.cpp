@@ -22,8 +22,8 @@ public:
             DeleteObject(bitmap_);
         }
         bitmap_ = CreatePictureBitmap(picture, scale);
-        pictureWidth_ = picture.Width() * scale;
-        pictureHeight_ = picture.Height() * scale;
+        picture_width_ = picture.Width() * scale;
+        picture_height_ = picture.Height() * scale;
         alpha_ = picture.HasAlpha();
         Invalidate();
     }
@@ -37,10 +37,10 @@ protected:
         const HGDIOBJ previous = SelectObject(source, bitmap_);
         if (alpha_) {
             const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            AlphaBlend(dc, x, y, pictureWidth_, pictureHeight_, source, 0, 0, pictureWidth_,
-                       pictureHeight_, blend);
+            AlphaBlend(dc, x, y, picture_width_, picture_height_, source, 0, 0, picture_width_,
+                       picture_height_, blend);
         } else {
-            BitBlt(dc, x, y, pictureWidth_, pictureHeight_, source, 0, 0, SRCCOPY);
+            BitBlt(dc, x, y, picture_width_, picture_height_, source, 0, 0, SRCCOPY);
         }
         SelectObject(source, previous);
         DeleteDC(source);
@@ -48,8 +48,8 @@ protected:
 
 private:
     HBITMAP bitmap_ = nullptr;
-    int pictureWidth_ = 0;
-    int pictureHeight_ = 0;
+    int picture_width_ = 0;
+    int picture_height_ = 0;
     bool alpha_ = false;
 };
 
