@@ -80,18 +80,9 @@ std::map<std::string, std::string> SessionProcesses(const fs::path& runtime) {
 }
 
 // The middle of the swatch, as the program painted it, 0xRRGGBB.
+// The swatch's middle: client (131, 63) and the 2-pixel border.
 std::uint32_t Swatch(xcb_connection_t* c, xcb_window_t window) {
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-        xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 133, 65, 1, 1, 0xFFFFFF),
-            nullptr),
-        &std::free);
-    if (!image || xcb_get_image_data_length(image.get()) < 4) {
-        return 0xFFFFFFFF;
-    }
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
-    return pixel & 0xFFFFFF;
+    return colvexa::test::WindowRgb(c, window, 133, 65);
 }
 
 double Median(std::vector<double> v) {

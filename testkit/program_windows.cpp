@@ -61,4 +61,18 @@ std::optional<xcb_window_t> ProgramMainWindow(xcb_connection_t* c) {
     return std::nullopt;
 }
 
+std::uint32_t WindowRgb(xcb_connection_t* c, xcb_window_t window, int x, int y) {
+    auto image = platform::Ask(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
+        xcb_get_image_reply);
+    if (!image || xcb_get_image_data_length(image.get()) < 4) {
+        return 0xFFFFFFFF;
+    }
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    return pixel & 0xFFFFFF;
+}
+
 }  // namespace colvexa::test

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +22,8 @@ std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height,
 // The program's main window on a server the kit did not start (Xwayland): a viewable child
 // of the root with the instance name "colvexa", 154 x 213; nothing while there is none.
 std::optional<xcb_window_t> ProgramMainWindow(xcb_connection_t* c);
+// A 24-bit TrueColor window's own pixel at (x, y) as 0xRRGGBB; 0xFFFFFFFF when it cannot be
+// read.
+std::uint32_t WindowRgb(xcb_connection_t* c, xcb_window_t window, int x, int y);
 
 }  // namespace colvexa::test

@@ -131,23 +131,6 @@ std::optional<Point> PlaceOf(xcb_connection_t* c, xcb_window_t window) {
     return Point{reply->dst_x, reply->dst_y};
 }
 
-// The window's own pixel at (x, y) as 0xRRGGBB (24-bit TrueColor).
-std::uint32_t WindowRgb(xcb_connection_t* c, xcb_window_t window, int x, int y) {
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-        xcb_get_image_reply(
-            c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
-                          static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
-            nullptr),
-        &std::free);
-    if (!image || xcb_get_image_data_length(image.get()) < 4) {
-        return 0xFFFFFFFF;
-    }
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
-    return pixel & 0xFFFFFF;
-}
-
 // The middle of the swatch, client (131, 63).
 std::uint32_t SwatchRgb(xcb_connection_t* c, xcb_window_t window) {
     return WindowRgb(c, window, kBorder + 131, kBorder + 63);
