@@ -6,14 +6,39 @@
 #include "platform/x11/xcb_util.h"
 
 namespace colvexa::test {
+namespace {
 
-std::vector<xcb_window_t> ProgramWindows(XServer& server, const std::string& instance) {
+using platform::Ask;
+
+std::vector<xcb_window_t> ChildrenOf(xcb_connection_t* c, xcb_window_t window) {
+    auto tree = Ask(c, xcb_query_tree(c, window), xcb_query_tree_reply);
+    if (!tree) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+bool IsProgramWindow(xcb_connection_t* c, xcb_window_t w, const std::string& instance) {
+    auto attributes = Ask(c, xcb_get_window_attributes(c, w), xcb_get_window_attributes_reply);
+    auto wm_class = Ask(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+                        xcb_get_property_reply);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !wm_class) {
+        return false;
+    }
+    const auto* name = static_cast<const char*>(xcb_get_property_value(wm_class.get()));
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(wm_class.get()));
+    return std::string(name, strnlen(name, length)) == instance;
+}
+
+std::vector<xcb_window_t> ProgramWindowsOn(xcb_connection_t* c, const std::string& instance) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::vector<xcb_window_t> found;
-    for (const xcb_window_t top : server.Stacking()) {
-        std::vector<xcb_window_t> candidates = server.Children(top);
+    for (const xcb_window_t top : ChildrenOf(c, root)) {
+        std::vector<xcb_window_t> candidates = ChildrenOf(c, top);
         candidates.push_back(top);
         for (const xcb_window_t w : candidates) {
-            if (server.WmInstance(w) == instance && server.IsViewable(w)) {
+            if (IsProgramWindow(c, w, instance)) {
                 found.push_back(w);
             }
         }
@@ -21,11 +46,11 @@ std::vector<xcb_window_t> ProgramWindows(XServer& server, const std::string& ins
     return found;
 }
 
-std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height,
-                                         const std::string& instance) {
+std::vector<xcb_window_t> OfSize(xcb_connection_t* c, const std::vector<xcb_window_t>& windows,
+                                 int width, int height) {
     std::vector<xcb_window_t> found;
-    for (const xcb_window_t w : ProgramWindows(server, instance)) {
-        const std::optional<Rect> g = server.Geometry(w);
+    for (const xcb_window_t w : windows) {
+        auto g = Ask(c, xcb_get_geometry(c, w), xcb_get_geometry_reply);
         if (g && g->width == width && g->height == height) {
             found.push_back(w);
         }
@@ -33,40 +58,29 @@ std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height,
     return found;
 }
 
+}  // namespace
+
+std::vector<xcb_window_t> ProgramWindows(XServer& server, const std::string& instance) {
+    return ProgramWindowsOn(server.Connection(), instance);
+}
+
+std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height,
+                                         const std::string& instance) {
+    xcb_connection_t* c = server.Connection();
+    return OfSize(c, ProgramWindowsOn(c, instance), width, height);
+}
+
 std::optional<xcb_window_t> ProgramMainWindow(xcb_connection_t* c) {
-    using platform::Ask;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto tree = Ask(c, xcb_query_tree(c, root), xcb_query_tree_reply);
-    if (!tree) {
-        return std::nullopt;
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        const xcb_window_t w = children[i];
-        auto geometry = Ask(c, xcb_get_geometry(c, w), xcb_get_geometry_reply);
-        auto attributes = Ask(c, xcb_get_window_attributes(c, w), xcb_get_window_attributes_reply);
-        auto wm_class = Ask(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
-                            xcb_get_property_reply);
-        if (!geometry || !attributes || !wm_class ||
-            attributes->map_state != XCB_MAP_STATE_VIEWABLE || geometry->width != 154 ||
-            geometry->height != 213) {
-            continue;
-        }
-        const auto* instance = static_cast<const char*>(xcb_get_property_value(wm_class.get()));
-        const auto length = static_cast<std::size_t>(xcb_get_property_value_length(wm_class.get()));
-        if (std::string(instance, strnlen(instance, length)) == "colvexa") {
-            return w;
-        }
-    }
-    return std::nullopt;
+    const std::vector<xcb_window_t> found = OfSize(c, ProgramWindowsOn(c, "colvexa"), 154, 213);
+    return found.empty() ? std::nullopt : std::optional<xcb_window_t>(found.front());
 }
 
 std::uint32_t WindowRgb(xcb_connection_t* c, xcb_window_t window, int x, int y) {
-    auto image = platform::Ask(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
-                      static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
-        xcb_get_image_reply);
+    auto image =
+        Ask(c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), 1, 1, 0xFFFFFF),
+            xcb_get_image_reply);
     if (!image || xcb_get_image_data_length(image.get()) < 4) {
         return 0xFFFFFFFF;
     }

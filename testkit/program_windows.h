@@ -19,8 +19,8 @@ std::vector<xcb_window_t> ProgramWindows(XServer& server, const std::string& ins
 std::vector<xcb_window_t> ProgramWindows(XServer& server, int width, int height,
                                          const std::string& instance = "colvexa");
 
-// The program's main window on a server the kit did not start (Xwayland): a viewable child
-// of the root with the instance name "colvexa", 154 x 213; nothing while there is none.
+// The main window (154 x 213, instance "colvexa") found as above, over a bare connection to a
+// server the kit did not start (Xwayland); nothing while there is none.
 std::optional<xcb_window_t> ProgramMainWindow(xcb_connection_t* c);
 // A 24-bit TrueColor window's own pixel at (x, y) as 0xRRGGBB; 0xFFFFFFFF when it cannot be
 // read.

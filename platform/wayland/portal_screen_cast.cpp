@@ -27,8 +27,13 @@ std::string Message(GError* error) {
     return text;
 }
 
-bool Cancelled(GError* error) {
-    return error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+// True, with the error freed, for a call cancelled because the session object is going.
+bool Cancelled(GError*& error) {
+    if (error == nullptr || !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        return false;
+    }
+    g_clear_error(&error);
+    return true;
 }
 
 }  // namespace
@@ -77,7 +82,6 @@ void PortalScreenCast::CheckCursorModes() {
             GVariant* reply =
                 g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
             if (Cancelled(error)) {
-                g_error_free(error);
                 return;
             }
             auto* self = static_cast<PortalScreenCast*>(data);
@@ -129,7 +133,6 @@ void PortalScreenCast::Request(const char* method, const std::string& token, GVa
             GVariant* reply =
                 g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
             if (Cancelled(error)) {
-                g_error_free(error);
                 return;
             }
             if (reply == nullptr) {
@@ -251,7 +254,6 @@ void PortalScreenCast::OpenRemote(std::vector<StreamPlace> streams) {
             GVariant* reply = g_dbus_connection_call_with_unix_fd_list_finish(
                 G_DBUS_CONNECTION(source), &fds, result, &error);
             if (Cancelled(error)) {
-                g_error_free(error);
                 return;
             }
             if (reply == nullptr) {
