@@ -9,7 +9,7 @@ root=$PWD
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
-PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 dpkg-dev nsis)
+PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 dpkg-dev nsis libstb-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

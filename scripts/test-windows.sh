@@ -11,7 +11,7 @@ root=$PWD
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 took() { say "$1 took $((SECONDS - $2)) s"; }
 
-PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 wine wine64 googletest dpkg-dev nsis
+PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64 wine wine64 googletest dpkg-dev nsis libstb-dev
           xvfb openbox xdotool x11-xserver-utils x11-utils
           fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
           g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
@@ -153,6 +153,7 @@ say "end-to-end tests of the Windows program under wine"
 COLVEXA_WINDOWS_PROGRAM=$root/build/windows/ui/Colvexa.exe COLVEXA_WINE_TEMPLATE=$WINEPREFIX \
     COLVEXA_WINDOWS_INSTALLER=$root/build/windows/package/Colvexa-1.0-setup.exe \
     COLVEXA_WINDOWS_READOUTS_PROBE=$root/build/windows/readouts_probe.exe \
+    COLVEXA_WINDOWS_PICTURES_PROBE=$root/build/windows/pictures_probe.exe \
     build/default/tests/e2e/wine_program_test || status=1
 took "end-to-end testing" "$start"
 exit "$status"

@@ -5,6 +5,22 @@
 
 namespace colvexa::platform::win32 {
 
+namespace {
+
+// A function of a system DLL that only a link click needs, loaded at the first click:
+// loading the shell and COM at every start cost a measurable part of it under wine.
+template <typename Function>
+Function SystemFunction(const wchar_t* dll, const char* name) {
+    const HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module == nullptr) {
+        return nullptr;
+    }
+    // Through void (*)(), the one cast between function pointer types that states no type.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
 std::optional<POINT> ReadCursor() {
     POINT point{};
     if (!GetCursorPos(&point)) {
@@ -76,8 +92,18 @@ bool OpenAddress(const std::string& address) {
     MultiByteToWideChar(CP_UTF8, 0, address.data(), static_cast<int>(address.size()), file.data(),
                         length);
 
+    static const auto initialize =
+        SystemFunction<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    static const auto uninitialize =
+        SystemFunction<decltype(&CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    static const auto execute =
+        SystemFunction<decltype(&ShellExecuteExW)>(L"shell32.dll", "ShellExecuteExW");
+    if (initialize == nullptr || uninitialize == nullptr || execute == nullptr) {
+        return false;
+    }
+
     // Some shell handlers are COM objects; the shell asks for an initialised apartment.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT com = initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof(request);
@@ -86,10 +112,10 @@ bool OpenAddress(const std::string& address) {
     request.lpVerb = L"Open";
     request.lpFile = file.c_str();
     request.nShow = SW_SHOWNORMAL;
-    const bool opened = ShellExecuteExW(&request) != FALSE;
+    const bool opened = execute(&request) != FALSE;
 
     if (SUCCEEDED(com)) {
-        CoUninitialize();
+        uninitialize();
     }
     return opened;
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "tests/e2e/program.h"
 #include "tests/e2e/program_command.h"
 #include "ui/framework/qt/widgets.h"
+#include "ui/picture_files.h"
 #include "ui/pictures.h"
 
 // What only the Windows program shows, under wine.
@@ -76,9 +79,34 @@ int CountStopRed(const QImage& image) {
     return count;
 }
 
-// Without the system's picture decoder the icons cannot be read: a start-up error.
+// A copy of the program whose built-in picture `name` is no PNG any more: its signature's
+// "PNG" reads "XNG", in every copy of its bytes (a build with debugging information holds a
+// second one). False when the picture is not in the program.
+bool CopyWithDamagedPicture(const std::string& program, const std::string& copy, const char* name) {
+    std::ifstream in(program, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const ui::PictureBytes picture = ui::PictureFile(name);
+    if (picture.data == nullptr) {
+        return false;
+    }
+    const std::string_view file(reinterpret_cast<const char*>(picture.data), picture.size);
+    int damaged = 0;
+    for (std::size_t at = bytes.find(file); at != std::string::npos;
+         at = bytes.find(file, at + 1), ++damaged) {
+        bytes[at + 1] = 'X';
+    }
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return damaged > 0;
+}
+
+// A damaged program file whose close picture cannot be read: a start-up error.
 TEST(Windows, AStartUpErrorIsShownInOneStopBoxCaptionedWithTheTitle) {
-    ScopedEnv noDecoder("WINEDLLOVERRIDES", "mscoree,mshtml,windowscodecs=");
+    TempDir folder("colvexa-e2e-damaged");
+    const std::string damaged = (folder.Path() / "Colvexa.exe").string();
+    const char* original = std::getenv("COLVEXA_WINDOWS_PROGRAM");
+    ASSERT_NE(original, nullptr);
+    ASSERT_TRUE(CopyWithDamagedPicture(original, damaged, "close16.png"));
+    ScopedEnv program_file("COLVEXA_WINDOWS_PROGRAM", damaged);
     ScopedEnv trace("WINEDEBUG", "-all,trace+msgbox");
     XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
     Program program(&server, server.Display());
@@ -119,6 +147,64 @@ TEST(Windows, ThePaletteIsTheLinuxDecodeOfItsJpegPixelForPixel) {
         }
     }
     EXPECT_EQ(differing, 0) << "of " << expected.width() * expected.height();
+}
+
+// The icons as the Windows program decodes them (what pictures_probe.exe of tests/windows
+// prints) are the Linux program's, pixel for pixel.
+TEST(Windows, TheIconsAreTheLinuxDecodeOfTheirPngsPixelForPixel) {
+    const char* probe = std::getenv("COLVEXA_WINDOWS_PICTURES_PROBE");
+    if (probe == nullptr || *probe == '\0') {
+        GTEST_SKIP() << "COLVEXA_WINDOWS_PICTURES_PROBE is not set";
+    }
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = false});
+    TempDir run;
+    const std::string prefix = CloneWinePrefix(run.Path());
+    const std::string list = (run.Path() / "pictures").string();
+    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+        test::ChildProcess child({"env", "WINEPREFIX=" + prefix, "wine", probe}, {-1, fd});
+        ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }));
+        EXPECT_EQ(child.ExitCode(), 0);
+    }
+    close(fd);
+    std::map<std::string, std::vector<std::uint32_t>> decoded;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        int width = 0;
+        int height = 0;
+        fields >> name >> width >> height;
+        std::vector<std::uint32_t>& pixels = decoded[name];
+        pixels = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+        for (std::uint32_t pixel = 0; fields >> std::hex >> pixel;) {
+            pixels.push_back(pixel);
+        }
+    }
+    const std::pair<const char*, ui::TPicture> icons[] = {
+        {"emblem", ui::EmblemPicture()},
+        {"about", ui::AboutPicture()},
+        {"close", ui::ClosePicture()},
+        {"tick", ui::TickPicture()},
+        {"application", ui::ApplicationPicture()},
+    };
+    for (const auto& [name, linux_decode] : icons) {
+        std::vector<std::uint32_t> expected = {static_cast<std::uint32_t>(linux_decode.Width()),
+                                               static_cast<std::uint32_t>(linux_decode.Height())};
+        for (int y = 0; y < linux_decode.Height(); ++y) {
+            for (int x = 0; x < linux_decode.Width(); ++x) {
+                expected.push_back(linux_decode.Pixel(x, y));
+            }
+        }
+        const std::vector<std::uint32_t>& got = decoded[name];
+        ASSERT_EQ(got.size(), expected.size()) << name;
+        int differing = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            differing += got[i] != expected[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << name << ": of " << expected.size() - 2 << " pixels";
+    }
 }
 
 // At 192 dots per inch the window is laid out twice as large in whole blocks, and PIXEL

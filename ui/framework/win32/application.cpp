@@ -1,7 +1,5 @@
 #include "ui/framework/application.h"
 
-#include <objbase.h>
-
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
@@ -23,24 +21,17 @@ std::string ModuleFileName() {
 
 }  // namespace
 
-struct TApplication::Impl {
-    HRESULT com = E_FAIL;
-};
+struct TApplication::Impl {};
 
 // The title comes from the executable's file name: COLVEXA.EXE gives "Colvexa".
 TApplication::TApplication(int&, char**)
     : impl_(std::make_unique<Impl>()), title_(ApplicationTitle(ModuleFileName())) {
-    // The picture decoder (WIC) is a COM component.
-    impl_->com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     Application = this;
 }
 
 TApplication::~TApplication() {
     forms_.clear();
     Application = nullptr;
-    if (SUCCEEDED(impl_->com)) {
-        CoUninitialize();
-    }
 }
 
 void TApplication::Run() {

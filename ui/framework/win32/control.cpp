@@ -81,6 +81,13 @@ WidgetHandle* WidgetHandle::HitTest(int x, int y) {
     return this;
 }
 
+void WidgetHandle::ShownTree() {
+    Shown();
+    for (WidgetHandle* child : children) {
+        child->ShownTree();
+    }
+}
+
 std::wstring Widen(std::string_view text) {
     if (text.empty()) {
         return {};

@@ -259,6 +259,7 @@ TForm::~TForm() {
 void TForm::Show() {
     ShowWindow(impl_->window, SW_SHOW);
     UpdateWindow(impl_->window);
+    impl_->client->ShownTree();
 }
 
 void TForm::Hide() {
@@ -335,6 +336,7 @@ int TForm::ShowModal() {
     impl_->modalResult = mrNone;
     impl_->modal = true;
     ShowWindow(window, SW_SHOW);
+    impl_->client->ShownTree();
     SetForegroundWindow(window);
     SetActiveWindow(window);
     MSG message;

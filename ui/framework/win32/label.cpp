@@ -11,16 +11,16 @@ namespace {
 
 // The widget of a TLabel. Screen readers find each label as a static text named by its
 // caption: an owner-drawn STATIC window over the label that draws nothing and lets the mouse
-// through to the form.
+// through to the form. It is made once the form is on screen, not with the label: the
+// windows of a form's labels took a tenth of the start under wine.
 class LabelWidget : public WidgetHandle {
 public:
     LabelWidget(WidgetHandle* parent, int left, int top) : WidgetHandle(parent) {
         this->left = left;
         this->top = top;
         height = kReadoutGlyphHeight;
-        if (window != nullptr) {
-            accessible_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW,
-                                          0, 0, 0, 0, window, nullptr, nullptr, nullptr);
+        if (window != nullptr && IsWindowVisible(window)) {
+            Shown();
         }
     }
 
@@ -68,6 +68,17 @@ public:
     }
 
 protected:
+    void Shown() override {
+        if (accessible_ != nullptr || window == nullptr) {
+            return;
+        }
+        const POINT origin = Origin();
+        accessible_ = CreateWindowExW(0, L"STATIC", Widen(caption).c_str(),
+                                      WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, origin.x * scale,
+                                      origin.y * scale, width * scale, height * scale, window,
+                                      nullptr, nullptr, nullptr);
+    }
+
     void Paint(HDC dc, int x, int y) const override {
         if (!transparent) {
             const RECT box{x, y, x + width * scale, y + height * scale};

@@ -52,10 +52,14 @@ public:
     // The last-created widget under (x, y) on this one, in design pixels; this when none
     // of its children is there, nullptr when (x, y) is outside it.
     WidgetHandle* HitTest(int x, int y);
+    // The form's window is on screen: the widget and its children make the windows of
+    // their own that they need, if they have not yet.
+    void ShownTree();
 
 protected:
     // Paints the widget in its box at (x, y), screen pixels of the window.
     virtual void Paint(HDC, int, int) const {}
+    virtual void Shown() {}
 };
 
 // UTF-8 to the UTF-16 of the Win32 calls, and back.
