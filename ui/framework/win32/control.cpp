@@ -81,6 +81,13 @@ WidgetHandle* WidgetHandle::HitTest(int x, int y) {
     return this;
 }
 
+void WidgetHandle::AttachWindow(HWND formWindow) {
+    window = formWindow;
+    for (WidgetHandle* child : children) {
+        child->AttachWindow(formWindow);
+    }
+}
+
 void WidgetHandle::ShownTree() {
     Shown();
     for (WidgetHandle* child : children) {

@@ -58,7 +58,10 @@ LPCWSTR CursorName(TCursor cursor) {
 
 struct TForm::Impl {
     TForm* form = nullptr;
-    HWND window = nullptr;
+    HWND window = nullptr;  // made by Window()
+    DWORD extendedStyle = 0;
+    RECT bounds{};  // where the window is made, in screen pixels
+    std::wstring title;
     WidgetHandle* client = nullptr;
     int scale = 1;
     bool modal = false;
@@ -86,6 +89,9 @@ struct TForm::Impl {
         return {x / scale - origin.x, y / scale - origin.y};
     }
 
+    // The form's window, made at its first use: a form that is never shown costs no window,
+    // as in the framework this one is modelled on.
+    HWND Window();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
 };
@@ -97,6 +103,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<TForm::Impl*>(create->lpCreateParams)->window = window;
     }
     auto* impl = reinterpret_cast<TForm::Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (impl == nullptr || impl->client == nullptr) {
@@ -114,6 +121,17 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 }  // namespace
+
+HWND TForm::Impl::Window() {
+    if (window == nullptr) {
+        // WS_POPUP: no title bar and no border; the form's border is its own white.
+        CreateWindowExW(extendedStyle, kFormClass, title.c_str(), WS_POPUP, bounds.left, bounds.top,
+                        bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
+                        GetModuleHandleW(nullptr), this);
+        client->AttachWindow(window);
+    }
+    return window;
+}
 
 void TForm::Impl::Paint() {
     PAINTSTRUCT paint;
@@ -235,15 +253,11 @@ TForm::TForm(const char* name, int left, int top, int clientWidth, int clientHei
     impl_->form = this;
     impl_->scale = ScreenScale();
     const int scale = impl_->scale;
-    const std::wstring title = Widen(Application != nullptr ? Application->Title() : name);
-    // WS_POPUP: no title bar and no border; the frame of borderWidth is the form's own white.
-    impl_->window = CreateWindowExW(style == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0,
-                                    kFormClass, title.c_str(), WS_POPUP, left * scale, top * scale,
-                                    (clientWidth + 2 * borderWidth) * scale,
-                                    (clientHeight + 2 * borderWidth) * scale, nullptr, nullptr,
-                                    GetModuleHandleW(nullptr), impl_.get());
+    impl_->title = Widen(Application != nullptr ? Application->Title() : name);
+    impl_->extendedStyle = style == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0;
+    impl_->bounds = {left * scale, top * scale, (left + clientWidth + 2 * borderWidth) * scale,
+                     (top + clientHeight + 2 * borderWidth) * scale};
     auto* client = new WidgetHandle(nullptr);
-    client->window = impl_->window;
     client->scale = scale;
     client->SetBounds(borderWidth, borderWidth, clientWidth, clientHeight);
     client_ = new TControl(this, nullptr, "Client", client);
@@ -253,41 +267,53 @@ TForm::TForm(const char* name, int left, int top, int clientWidth, int clientHei
 TForm::~TForm() {
     impl_->client = nullptr;
     DestroyOwned();
-    DestroyWindow(impl_->window);
+    if (impl_->window != nullptr) {
+        DestroyWindow(impl_->window);
+    }
 }
 
 void TForm::Show() {
-    ShowWindow(impl_->window, SW_SHOW);
-    UpdateWindow(impl_->window);
+    const HWND window = impl_->Window();
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
     impl_->client->ShownTree();
 }
 
 void TForm::Hide() {
-    ShowWindow(impl_->window, SW_HIDE);
+    if (impl_->window != nullptr) {
+        ShowWindow(impl_->window, SW_HIDE);
+    }
 }
 
 bool TForm::Visible() const {
-    return IsWindowVisible(impl_->window) != FALSE;
+    return impl_->window != nullptr && IsWindowVisible(impl_->window) != FALSE;
 }
 
+namespace {
+
+// The window's box, or where it will be made while it is not yet.
+RECT Box(HWND window, const RECT& bounds) {
+    RECT box = bounds;
+    if (window != nullptr) {
+        GetWindowRect(window, &box);
+    }
+    return box;
+}
+
+}  // namespace
+
 int TForm::Left() const {
-    RECT box{};
-    GetWindowRect(impl_->window, &box);
-    return box.left / impl_->scale;
+    return Box(impl_->window, impl_->bounds).left / impl_->scale;
 }
 int TForm::Top() const {
-    RECT box{};
-    GetWindowRect(impl_->window, &box);
-    return box.top / impl_->scale;
+    return Box(impl_->window, impl_->bounds).top / impl_->scale;
 }
 int TForm::Width() const {
-    RECT box{};
-    GetWindowRect(impl_->window, &box);
+    const RECT box = Box(impl_->window, impl_->bounds);
     return (box.right - box.left) / impl_->scale;
 }
 int TForm::Height() const {
-    RECT box{};
-    GetWindowRect(impl_->window, &box);
+    const RECT box = Box(impl_->window, impl_->bounds);
     return (box.bottom - box.top) / impl_->scale;
 }
 
@@ -297,6 +323,13 @@ void TForm::SetIcon(const TPicture&) {}
 void TForm::Close() {
     if (Modal()) {
         SetModalResult(mrCancel);
+        return;
+    }
+    if (impl_->window == nullptr) {
+        // Never shown: nothing to hide, but closing the main form still ends the program.
+        if (Application != nullptr && Application->MainForm() == this) {
+            Application->Terminate();
+        }
         return;
     }
     PostMessageW(impl_->window, WM_CLOSE, 0, 0);
@@ -329,7 +362,7 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM data) {
 }  // namespace
 
 int TForm::ShowModal() {
-    HWND window = impl_->window;
+    HWND window = impl_->Window();
     HWND previouslyActive = GetActiveWindow();
     OtherWindows others{window, {}};
     EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&others));
@@ -368,7 +401,7 @@ int TForm::ShowModal() {
 
 void TForm::FollowPointer(const TControl&, int, int) {
     RECT box{};
-    GetWindowRect(impl_->window, &box);
+    GetWindowRect(impl_->Window(), &box);
     impl_->followOrigin = {box.left, box.top};
     GetCursorPos(&impl_->followStart);
     impl_->following = true;
@@ -376,7 +409,7 @@ void TForm::FollowPointer(const TControl&, int, int) {
 }
 
 std::uintptr_t TForm::NativeId() const {
-    return reinterpret_cast<std::uintptr_t>(impl_->window);
+    return reinterpret_cast<std::uintptr_t>(impl_->Window());
 }
 
 // The desktop's placement works on the window itself; there is no toolkit to tell.

@@ -52,6 +52,8 @@ public:
     // The last-created widget under (x, y) on this one, in design pixels; this when none
     // of its children is there, nullptr when (x, y) is outside it.
     WidgetHandle* HitTest(int x, int y);
+    // The form's window is made: the widget and its children are drawn on it.
+    void AttachWindow(HWND formWindow);
     // The form's window is on screen: the widget and its children make the windows of
     // their own that they need, if they have not yet.
     void ShownTree();
