@@ -180,5 +180,36 @@ TEST_F(Win32Widgetset, TheMainFormIsTheDesignedBorderlessTopMostWindow) {
     EXPECT_TRUE(form.Image1->Picture().HasAlpha());
 }
 
+// Moved to a screen of twice the dots per inch, the window is laid out again in whole 2 × 2
+// blocks where the system suggests, with its desktop fonts made anew at that size; and back.
+TEST_F(Win32Widgetset, OnAScreenOfAnotherScaleTheWindowIsLaidOutAgainInWholeBlocks) {
+    platform::FakeDesktop desktop;
+    TForm1 form(desktop);
+    form.Show();
+    const HWND window = reinterpret_cast<HWND>(form.NativeId());
+    const int titleHeight = form.Label17->Height();
+    struct Move {
+        int dotsPerInch;
+        RECT suggested;  // the system's own guess at the size is not in whole blocks
+        RECT expected;
+    };
+    for (const Move& move : {Move{192, {1000, 200, 1310, 620}, {1000, 200, 1308, 626}},
+                             Move{96, {317, 300, 470, 512}, {317, 300, 471, 513}}}) {
+        RECT suggested = move.suggested;
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(move.dotsPerInch, move.dotsPerInch),
+                     reinterpret_cast<LPARAM>(&suggested));
+        RECT box{};
+        GetWindowRect(window, &box);
+        EXPECT_EQ(box.left, move.expected.left) << move.dotsPerInch;
+        EXPECT_EQ(box.top, move.expected.top) << move.dotsPerInch;
+        EXPECT_EQ(box.right, move.expected.right) << move.dotsPerInch;
+        EXPECT_EQ(box.bottom, move.expected.bottom) << move.dotsPerInch;
+        // In design pixels nothing changed: the title's font was made at the new size.
+        EXPECT_EQ(form.Width(), 154) << move.dotsPerInch;
+        EXPECT_EQ(form.Label3->Width(), 36) << move.dotsPerInch;
+        EXPECT_NEAR(form.Label17->Height(), titleHeight, 1) << move.dotsPerInch;
+    }
+}
+
 }  // namespace
 }  // namespace colvexa::ui

@@ -88,6 +88,14 @@ void WidgetHandle::AttachWindow(HWND formWindow) {
     }
 }
 
+void WidgetHandle::RescaleTree(int newScale) {
+    scale = newScale;
+    Rescaled();
+    for (WidgetHandle* child : children) {
+        child->RescaleTree(newScale);
+    }
+}
+
 void WidgetHandle::ShownTree() {
     Shown();
     for (WidgetHandle* child : children) {
@@ -125,11 +133,15 @@ COLORREF ToColorRef(TColor color) {
     return color & 0x00FFFFFF;
 }
 
+int ScaleForDpi(int dotsPerInch) {
+    return std::max(1, dotsPerInch / 96);
+}
+
 int ScreenScale() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return std::max(1, dpi / 96);
+    return ScaleForDpi(dpi);
 }
 
 WidgetHandle* CreateBareHandle(TControl&, WidgetHandle* parent) {

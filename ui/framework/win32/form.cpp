@@ -61,6 +61,7 @@ struct TForm::Impl {
     HWND window = nullptr;  // made by Window()
     DWORD extendedStyle = 0;
     RECT bounds{};  // where the window is made, in screen pixels
+    SIZE design{};  // the window's size in design pixels
     std::wstring title;
     WidgetHandle* client = nullptr;
     int scale = 1;
@@ -230,6 +231,20 @@ LRESULT TForm::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             break;
+        case WM_DPICHANGED: {
+            // On a screen of another scale: whole blocks of the new one, where the system
+            // suggests.
+            const int newScale = ScaleForDpi(HIWORD(wParam));
+            if (newScale != scale) {
+                scale = newScale;
+                client->RescaleTree(newScale);
+            }
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, design.cx * scale,
+                         design.cy * scale, SWP_NOZORDER | SWP_NOACTIVATE);
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
         case WM_CLOSE:
             if (modal) {
                 form->SetModalResult(mrCancel);
@@ -255,6 +270,7 @@ TForm::TForm(const char* name, int left, int top, int clientWidth, int clientHei
     const int scale = impl_->scale;
     impl_->title = Widen(Application != nullptr ? Application->Title() : name);
     impl_->extendedStyle = style == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0;
+    impl_->design = {clientWidth + 2 * borderWidth, clientHeight + 2 * borderWidth};
     impl_->bounds = {left * scale, top * scale, (left + clientWidth + 2 * borderWidth) * scale,
                      (top + clientHeight + 2 * borderWidth) * scale};
     auto* client = new WidgetHandle(nullptr);

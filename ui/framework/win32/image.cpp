@@ -18,17 +18,13 @@ public:
     }
 
     void SetPicture(const TPicture& picture) {
-        if (bitmap_ != nullptr) {
-            DeleteObject(bitmap_);
-        }
-        bitmap_ = CreatePictureBitmap(picture, scale);
-        picture_width_ = picture.Width() * scale;
-        picture_height_ = picture.Height() * scale;
-        alpha_ = picture.HasAlpha();
-        Invalidate();
+        picture_ = picture;
+        MakeBitmap();
     }
 
 protected:
+    void Rescaled() override { MakeBitmap(); }
+
     void Paint(HDC dc, int x, int y) const override {
         if (bitmap_ == nullptr) {
             return;
@@ -47,6 +43,18 @@ protected:
     }
 
 private:
+    void MakeBitmap() {
+        if (bitmap_ != nullptr) {
+            DeleteObject(bitmap_);
+        }
+        bitmap_ = CreatePictureBitmap(picture_, scale);
+        picture_width_ = picture_.Width() * scale;
+        picture_height_ = picture_.Height() * scale;
+        alpha_ = picture_.HasAlpha();
+        Invalidate();
+    }
+
+    TPicture picture_;  // kept to be drawn again at another scale
     HBITMAP bitmap_ = nullptr;
     int picture_width_ = 0;
     int picture_height_ = 0;

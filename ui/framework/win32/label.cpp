@@ -54,6 +54,7 @@ public:
         if (font_ != nullptr) {
             DeleteObject(font_);
         }
+        desktop_font_ = font;
         font_ = CreateDesktopFont(font, scale);
         readoutFont = false;
         wide_ = Widen(caption);
@@ -68,6 +69,14 @@ public:
     }
 
 protected:
+    void Rescaled() override {
+        if (font_ != nullptr) {
+            DeleteObject(font_);
+            font_ = CreateDesktopFont(desktop_font_, scale);
+        }
+        Measure();
+    }
+
     void Shown() override {
         if (accessible_ != nullptr || window == nullptr) {
             return;
@@ -141,6 +150,7 @@ private:
     }
 
     HFONT font_ = nullptr;
+    TFont desktop_font_;  // what font_ was made from
     std::wstring wide_;
     HWND accessible_ = nullptr;
 };

@@ -54,6 +54,9 @@ public:
     WidgetHandle* HitTest(int x, int y);
     // The form's window is made: the widget and its children are drawn on it.
     void AttachWindow(HWND formWindow);
+    // The window moved to a screen of another scale: the widget and its children redo what
+    // they made at the old one.
+    void RescaleTree(int newScale);
     // The form's window is on screen: the widget and its children make the windows of
     // their own that they need, if they have not yet.
     void ShownTree();
@@ -62,6 +65,7 @@ protected:
     // Paints the widget in its box at (x, y), screen pixels of the window.
     virtual void Paint(HDC, int, int) const {}
     virtual void Shown() {}
+    virtual void Rescaled() {}
 };
 
 // UTF-8 to the UTF-16 of the Win32 calls, and back.
@@ -79,6 +83,7 @@ HFONT CreateDesktopFont(const TFont& font, int scale);
 HBITMAP CreatePictureBitmap(const TPicture& picture, int scale);
 
 // The screen pixels per design pixel: whole multiples of 96 dots per inch, at least 1.
+int ScaleForDpi(int dotsPerInch);
 int ScreenScale();
 
 }  // namespace colvexa::ui
