@@ -164,7 +164,8 @@ TEST(Windows, TheIconsAreTheLinuxDecodeOfTheirPngsPixelForPixel) {
     ASSERT_GE(fd, 0);
     {
         test::ChildProcess child({"env", "WINEPREFIX=" + prefix, "wine", probe}, {-1, fd});
-        ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }));
+        // The first program in a new prefix starts wine's own services too.
+        ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }, std::chrono::seconds(60)));
         EXPECT_EQ(child.ExitCode(), 0);
     }
     close(fd);
