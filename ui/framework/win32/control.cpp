@@ -81,26 +81,26 @@ WidgetHandle* WidgetHandle::HitTest(int x, int y) {
     return this;
 }
 
-void WidgetHandle::AttachWindow(HWND formWindow) {
-    window = formWindow;
+void WidgetHandle::ForTree(const std::function<void(WidgetHandle&)>& visit) {
+    visit(*this);
     for (WidgetHandle* child : children) {
-        child->AttachWindow(formWindow);
+        child->ForTree(visit);
     }
+}
+
+void WidgetHandle::AttachWindow(HWND formWindow) {
+    ForTree([formWindow](WidgetHandle& widget) { widget.window = formWindow; });
 }
 
 void WidgetHandle::RescaleTree(int newScale) {
-    scale = newScale;
-    Rescaled();
-    for (WidgetHandle* child : children) {
-        child->RescaleTree(newScale);
-    }
+    ForTree([newScale](WidgetHandle& widget) {
+        widget.scale = newScale;
+        widget.Rescaled();
+    });
 }
 
 void WidgetHandle::ShownTree() {
-    Shown();
-    for (WidgetHandle* child : children) {
-        child->ShownTree();
-    }
+    ForTree([](WidgetHandle& widget) { widget.Shown(); });
 }
 
 std::wstring Widen(std::string_view text) {

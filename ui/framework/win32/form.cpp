@@ -60,8 +60,8 @@ struct TForm::Impl {
     TForm* form = nullptr;
     HWND window = nullptr;  // made by Window()
     DWORD extendedStyle = 0;
-    RECT bounds{};  // where the window is made, in screen pixels
-    SIZE design{};  // the window's size in design pixels
+    POINT origin{};  // where the window is made, in screen pixels
+    SIZE design{};   // the window's size in design pixels
     std::wstring title;
     WidgetHandle* client = nullptr;
     int scale = 1;
@@ -93,6 +93,8 @@ struct TForm::Impl {
     // The form's window, made at its first use: a form that is never shown costs no window,
     // as in the framework this one is modelled on.
     HWND Window();
+    // The window's box in screen pixels, or where it will be made while it is not yet.
+    RECT Box() const;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
 };
@@ -126,12 +128,20 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 HWND TForm::Impl::Window() {
     if (window == nullptr) {
         // WS_POPUP: no title bar and no border; the form's border is its own white.
-        CreateWindowExW(extendedStyle, kFormClass, title.c_str(), WS_POPUP, bounds.left, bounds.top,
-                        bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
+        CreateWindowExW(extendedStyle, kFormClass, title.c_str(), WS_POPUP, origin.x, origin.y,
+                        design.cx * scale, design.cy * scale, nullptr, nullptr,
                         GetModuleHandleW(nullptr), this);
         client->AttachWindow(window);
     }
     return window;
+}
+
+RECT TForm::Impl::Box() const {
+    RECT box{origin.x, origin.y, origin.x + design.cx * scale, origin.y + design.cy * scale};
+    if (window != nullptr) {
+        GetWindowRect(window, &box);
+    }
+    return box;
 }
 
 void TForm::Impl::Paint() {
@@ -271,8 +281,7 @@ TForm::TForm(const char* name, int left, int top, int clientWidth, int clientHei
     impl_->title = Widen(Application != nullptr ? Application->Title() : name);
     impl_->extendedStyle = style == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0;
     impl_->design = {clientWidth + 2 * borderWidth, clientHeight + 2 * borderWidth};
-    impl_->bounds = {left * scale, top * scale, (left + clientWidth + 2 * borderWidth) * scale,
-                     (top + clientHeight + 2 * borderWidth) * scale};
+    impl_->origin = {left * scale, top * scale};
     auto* client = new WidgetHandle(nullptr);
     client->scale = scale;
     client->SetBounds(borderWidth, borderWidth, clientWidth, clientHeight);
@@ -305,31 +314,18 @@ bool TForm::Visible() const {
     return impl_->window != nullptr && IsWindowVisible(impl_->window) != FALSE;
 }
 
-namespace {
-
-// The window's box, or where it will be made while it is not yet.
-RECT Box(HWND window, const RECT& bounds) {
-    RECT box = bounds;
-    if (window != nullptr) {
-        GetWindowRect(window, &box);
-    }
-    return box;
-}
-
-}  // namespace
-
 int TForm::Left() const {
-    return Box(impl_->window, impl_->bounds).left / impl_->scale;
+    return impl_->Box().left / impl_->scale;
 }
 int TForm::Top() const {
-    return Box(impl_->window, impl_->bounds).top / impl_->scale;
+    return impl_->Box().top / impl_->scale;
 }
 int TForm::Width() const {
-    const RECT box = Box(impl_->window, impl_->bounds);
+    const RECT box = impl_->Box();
     return (box.right - box.left) / impl_->scale;
 }
 int TForm::Height() const {
-    const RECT box = Box(impl_->window, impl_->bounds);
+    const RECT box = impl_->Box();
     return (box.bottom - box.top) / impl_->scale;
 }
 

@@ -12,6 +12,7 @@
 #endif
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     void ShownTree();
 
 protected:
+    // The widget, then its children's trees, in creation order.
+    void ForTree(const std::function<void(WidgetHandle&)>& visit);
     // Paints the widget in its box at (x, y), screen pixels of the window.
     virtual void Paint(HDC, int, int) const {}
     virtual void Shown() {}
