@@ -41,7 +41,8 @@ std::uint32_t ReadPixel(int x, int y) {
 
 namespace {
 
-// Whether the window is top-most already and no visible window is above it.
+// Whether the window is top-most already and no visible window but its own (a dialog it
+// owns, which the system keeps above it) is above it.
 bool OnTopAlready(HWND window) {
     if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0 || !IsWindowVisible(window)) {
         return false;
@@ -51,7 +52,7 @@ bool OnTopAlready(HWND window) {
         if (above == window) {
             return true;
         }
-        if (IsWindowVisible(above)) {
+        if (IsWindowVisible(above) && GetWindow(above, GW_OWNER) != window) {
             return false;
         }
     }

@@ -298,6 +298,45 @@ TEST(Windows, ScreenReadersGetEveryLabelNamedByItsText) {
     EXPECT_TRUE(has(std::regex(R"(\[-?\d+,-?\d+,-?\d+,-?\d+\])"))) << "CMYK\n" << all;
 }
 
+xcb_window_t TransientFor(XServer& server, xcb_window_t window) {
+    xcb_connection_t* c = server.Connection();
+    auto hint =
+        Ask(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            xcb_get_property_reply);
+    if (!hint || xcb_get_property_value_length(hint.get()) != 4) {
+        return XCB_NONE;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(hint.get()));
+}
+
+// The About window belongs to the main window, as a Windows dialog does: no taskbar entry of
+// its own, and where another window was activated over it, a click on the main window brings
+// it forward again.
+TEST(Windows, TheAboutWindowBelongsToTheMainWindow) {
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
+    Program program(server);
+    program.Click(program.MainClient(121, 7));
+    std::vector<xcb_window_t> abouts;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        abouts = ShownWindows(server, 203, 110);
+        return abouts.size() == 1;
+    }));
+    const xcb_window_t about = abouts.front();
+    EXPECT_EQ(TransientFor(server, about), program.Main());
+    const std::vector<std::string> states = server.NetWmState(about);
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR"), states.end())
+        << "a taskbar entry of its own";
+
+    const xcb_window_t other = server.OpenWindow({400, 480, 300, 200}, 0x00FF00);
+    server.Activate(other);
+    server.Raise(other);
+    server.SyncWithWindowManager();
+    program.Click(program.MainClient(100, 160));
+    EXPECT_TRUE(server.WaitUntil([&] {
+        return server.IsAbove(server.TopLevelOf(about), server.TopLevelOf(other));
+    })) << "still covered after a click on the main window";
+}
+
 // Runs a Windows program in the prefix until it ends; its exit code.
 std::optional<int> RunInPrefix(XServer& server, const std::string& prefix,
                                std::vector<std::string> command) {
