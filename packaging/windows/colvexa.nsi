@@ -160,10 +160,11 @@ Section "Uninstall"
         MessageBox MB_OK|MB_ICONSTOP "Colvexa.exe could not be removed." /SD IDOK
         Abort "Colvexa.exe could not be removed."
     ${EndIf}
-    Delete "$INSTDIR\Uninstall.exe"
-    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
     Delete "$SMPROGRAMS\Colvexa\Colvexa.lnk"
     Delete "$SMPROGRAMS\Colvexa\Uninstall Colvexa.lnk"
     RMDir "$SMPROGRAMS\Colvexa"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ; The folder last: its going says the uninstall is done.
+    Delete "$INSTDIR\Uninstall.exe"
+    RMDir "$INSTDIR"
 SectionEnd
