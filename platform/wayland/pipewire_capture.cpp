@@ -71,29 +71,27 @@ public:
                                  params, 1) == 0;
     }
 
-    // The rest is read by the GUI thread under the owner's mutex.
-    const StreamPlace& Place() const { return place_; }
-    bool Ended() const { return ended_; }
-    bool HasFrame() const { return !frame_.pixels.empty(); }
-    bool CursorHere() const { return cursor_here_; }
-    std::uint64_t CursorUpdate() const { return cursor_update_; }
-    CursorPoint Cursor() const { return cursor_; }
+    std::uint32_t Node() const { return place_.node; }
 
-    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const {
-        if (place_.width <= 0 || place_.height <= 0) {
-            return kUnreadPixel;
-        }
-        // The monitor's frame may have more pixels than its place on the desktop (scaling).
-        return frame_.Pixel(
-            static_cast<std::int32_t>(std::int64_t{x - place_.x} * frame_.width / place_.width),
-            static_cast<std::int32_t>(std::int64_t{y - place_.y} * frame_.height / place_.height));
+    // The rest is called under the owner's mutex.
+    void NodeGone() { node_gone_ = true; }
+    bool Ended() const { return ended_ || node_gone_; }
+    bool Live() const { return streaming_ && !Ended(); }
+    bool CursorHere() const { return Live() && cursor_here_; }
+    std::uint64_t CursorUpdate() const { return cursor_update_; }
+    CursorPoint CursorInStream() const { return cursor_; }
+    CursorPoint Origin() const { return origin_; }
+    std::uint32_t Pixel(CursorPoint in_stream) const {
+        return Live() ? frame_.Pixel(in_stream.x, in_stream.y) : kUnreadPixel;
     }
 
 private:
     static void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
         auto* self = static_cast<Stream*>(data);
+        std::lock_guard lock(self->owner_.mutex_);
+        // A stream is paused, among other times, when its node goes away without a word.
+        self->streaming_ = state == PW_STREAM_STATE_STREAMING;
         if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
-            std::lock_guard lock(self->owner_.mutex_);
             self->ended_ = true;
         }
     }
@@ -112,6 +110,11 @@ private:
             return;
         }
         self->format_ = info;
+        {
+            std::lock_guard lock(self->owner_.mutex_);
+            self->origin_ = PixelOrigin(self->place_, static_cast<std::int32_t>(info.size.width),
+                                        static_cast<std::int32_t>(info.size.height));
+        }
 
         std::uint8_t buffer[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
@@ -152,16 +155,17 @@ private:
             frame_.stride = copy_.stride;
             frame_.format = copy_.format;
         }
-        if (contents.cursor != CursorReport::None) {
-            cursor_here_ = contents.cursor == CursorReport::At;
-        }
-        if (contents.cursor == CursorReport::At && format_.size.width > 0 &&
-            format_.size.height > 0) {
-            cursor_ = {place_.x + static_cast<std::int32_t>(std::int64_t{contents.at.x} *
-                                                            place_.width / format_.size.width),
-                       place_.y + static_cast<std::int32_t>(std::int64_t{contents.at.y} *
-                                                            place_.height / format_.size.height)};
-            cursor_update_ = ++owner_.cursor_updates_;
+        const auto width = static_cast<std::int32_t>(format_.size.width);
+        const auto height = static_cast<std::int32_t>(format_.size.height);
+        if (contents.cursor == CursorReport::At) {
+            const std::optional<CursorPoint> at = PointerPixel(contents.at, width, height);
+            cursor_here_ = at.has_value();
+            if (at) {
+                cursor_ = *at;
+                cursor_update_ = ++owner_.cursor_updates_;
+            }
+        } else if (contents.cursor == CursorReport::Elsewhere) {
+            cursor_here_ = false;
         }
     }
 
@@ -176,9 +180,12 @@ private:
 
     // Guarded by the owner's mutex.
     bool ended_ = false;
+    bool node_gone_ = false;
+    bool streaming_ = false;
     StreamFrame frame_;
     bool cursor_here_ = false;
-    CursorPoint cursor_;
+    CursorPoint cursor_;  // in the stream's pixels
+    CursorPoint origin_;
     std::uint64_t cursor_update_ = 0;
 };
 
@@ -199,6 +206,30 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::Open(int fd,
     pw_thread_loop_lock(capture->loop_);
     capture->core_ = pw_context_connect_fd(capture->context_, fd, nullptr, 0);
     bool connected = capture->core_ != nullptr;
+    if (connected) {
+        // The only word that a node is gone for good when the desktop ends a session without
+        // telling the portal: the stream is merely paused.
+        static const pw_registry_events events = [] {
+            pw_registry_events e{};
+            e.version = PW_VERSION_REGISTRY_EVENTS;
+            e.global_remove = [](void* data, std::uint32_t id) {
+                auto* self = static_cast<PipeWireCapture*>(data);
+                std::lock_guard lock(self->mutex_);
+                for (const auto& stream : self->streams_) {
+                    if (stream->Node() == id) {
+                        stream->NodeGone();
+                    }
+                }
+            };
+            return e;
+        }();
+        capture->registry_ = pw_core_get_registry(capture->core_, PW_VERSION_REGISTRY, 0);
+        connected = capture->registry_ != nullptr;
+        if (connected) {
+            pw_registry_add_listener(capture->registry_, &capture->registry_listener_, &events,
+                                     capture.get());
+        }
+    }
     for (const StreamPlace& place : places) {
         if (!connected) {
             break;
@@ -216,6 +247,10 @@ PipeWireCapture::~PipeWireCapture() {
         pw_thread_loop_stop(loop_);
     }
     streams_.clear();
+    if (registry_ != nullptr) {
+        spa_hook_remove(&registry_listener_);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+    }
     if (core_ != nullptr) {
         pw_core_disconnect(core_);
     }
@@ -227,37 +262,40 @@ PipeWireCapture::~PipeWireCapture() {
     }
 }
 
-bool PipeWireCapture::Cursor(CursorPoint& point) {
+bool PipeWireCapture::Cursor(Pointer& pointer) {
     std::lock_guard lock(mutex_);
     const Stream* newest = nullptr;
-    for (const auto& stream : streams_) {
-        if (stream->CursorHere() &&
-            (newest == nullptr || stream->CursorUpdate() > newest->CursorUpdate())) {
-            newest = stream.get();
+    for (std::size_t i = 0; i < streams_.size(); ++i) {
+        const Stream& stream = *streams_[i];
+        if (stream.CursorHere() &&
+            (newest == nullptr || stream.CursorUpdate() > newest->CursorUpdate())) {
+            newest = &stream;
+            pointer.stream = i;
         }
     }
     if (newest == nullptr) {
         return false;
     }
-    point = newest->Cursor();
+    pointer.in_stream = newest->CursorInStream();
+    pointer.pixel = {newest->Origin().x + pointer.in_stream.x,
+                     newest->Origin().y + pointer.in_stream.y};
     return true;
+}
+
+std::uint32_t PipeWireCapture::StreamPixel(std::size_t stream, CursorPoint in_stream) {
+    std::lock_guard lock(mutex_);
+    return stream < streams_.size() ? streams_[stream]->Pixel(in_stream) : kUnreadPixel;
 }
 
 std::uint32_t PipeWireCapture::Pixel(std::int32_t x, std::int32_t y) {
     std::lock_guard lock(mutex_);
     for (const auto& stream : streams_) {
-        const StreamPlace& p = stream->Place();
-        if (x >= p.x && y >= p.y && x - p.x < p.width && y - p.y < p.height) {
-            return stream->Pixel(x, y);
+        const std::uint32_t pixel = stream->Pixel({x - stream->Origin().x, y - stream->Origin().y});
+        if (pixel != kUnreadPixel) {
+            return pixel;
         }
     }
     return kUnreadPixel;
-}
-
-bool PipeWireCapture::HasFrame() {
-    std::lock_guard lock(mutex_);
-    return std::any_of(streams_.begin(), streams_.end(),
-                       [](const auto& stream) { return stream->HasFrame(); });
 }
 
 bool PipeWireCapture::Ended() {

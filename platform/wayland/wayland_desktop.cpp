@@ -51,20 +51,33 @@ WaylandDesktop::~WaylandDesktop() {
 }
 
 bool WaylandDesktop::CursorPos(CursorPoint& point) {
-    if (capture_ && capture_->Cursor(point)) {
-        return true;
+    if (capture_ && capture_->Ended()) {
+        capture_.reset();
+        Tell(Why(PortalScreenCast::Failure::Closed), "the PipeWire streams ended");
     }
-    return window_desktop_->CursorPos(point);
+    pointer_.reset();
+    if (!capture_) {
+        return window_desktop_->CursorPos(point);
+    }
+    // While the screen is shared only its streams say where the pointer is: Xwayland's
+    // pointer stands still wherever no X window is under it.
+    PipeWireCapture::Pointer pointer;
+    if (!capture_->Cursor(pointer)) {
+        return false;
+    }
+    pointer_ = pointer;
+    point = pointer.pixel;
+    return true;
 }
 
 std::uint32_t WaylandDesktop::PixelAt(std::int32_t x, std::int32_t y) {
     if (!capture_) {
         return kUnreadPixel;
     }
-    if (capture_->Ended()) {
-        capture_.reset();
-        Tell(Why(PortalScreenCast::Failure::Closed), "the PipeWire streams ended");
-        return kUnreadPixel;
+    // The pixel the pointer was read on, from its own stream: PIXEL may name a point of more
+    // than one monitor where their places are not known.
+    if (pointer_ && pointer_->pixel == CursorPoint{x, y}) {
+        return capture_->StreamPixel(pointer_->stream, pointer_->in_stream);
     }
     return capture_->Pixel(x, y);
 }
@@ -94,6 +107,7 @@ void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) 
 
 void WaylandDesktop::OnFailed(PortalScreenCast::Failure failure, const std::string& detail) {
     capture_.reset();
+    pointer_.reset();
     Tell(Why(failure), detail);
 }
 

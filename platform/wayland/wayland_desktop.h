@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -10,9 +11,11 @@
 namespace colvexa::platform {
 
 // A Wayland desktop: the pointer and the pixels come from the desktop's screen cast portal,
-// one PipeWire stream per monitor with the pointer as metadata. Placing and moving the window
-// is left to the backend of the toolkit's platform (X11 under Xwayland), which also gives the
-// pointer while no stream does. Until a frame has come, and whenever the desktop does not
+// one PipeWire stream per monitor with the pointer as metadata, the pixel read from the frame
+// of the stream that reports the pointer. Placing and moving the window is left to the backend
+// of the toolkit's platform (X11 under Xwayland), which also gives the pointer while the
+// screen is not shared. While it is, a pointer that no stream reports (on a monitor nobody
+// shares, hidden) cannot be read. Until a frame has come, and whenever the desktop does not
 // share the screen, every pixel is kUnreadPixel, and the user is told why once.
 class WaylandDesktop final : public Desktop {
 public:
@@ -34,6 +37,8 @@ private:
     std::unique_ptr<Desktop> window_desktop_;
     std::unique_ptr<PortalScreenCast> portal_;
     std::unique_ptr<PipeWireCapture> capture_;
+    // Where the last CursorPos found the pointer.
+    std::optional<PipeWireCapture::Pointer> pointer_;
     bool told_ = false;
 };
 
