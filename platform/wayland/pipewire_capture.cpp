@@ -77,7 +77,7 @@ public:
     void NodeGone() { node_gone_ = true; }
     bool Ended() const { return ended_ || node_gone_; }
     bool Live() const { return streaming_ && !Ended(); }
-    bool CursorHere() const { return Live() && cursor_here_; }
+    bool CursorHere() const { return Live() && cursor_here_ && pointer_shown_; }
     std::uint64_t CursorUpdate() const { return cursor_update_; }
     CursorPoint CursorInStream() const { return cursor_; }
     CursorPoint Origin() const { return origin_; }
@@ -157,6 +157,9 @@ private:
         }
         const auto width = static_cast<std::int32_t>(format_.size.width);
         const auto height = static_cast<std::int32_t>(format_.size.height);
+        if (contents.pointer_shown) {
+            pointer_shown_ = *contents.pointer_shown;
+        }
         if (contents.cursor == CursorReport::At) {
             const std::optional<CursorPoint> at = PointerPixel(contents.at, width, height);
             cursor_here_ = at.has_value();
@@ -184,6 +187,7 @@ private:
     bool streaming_ = false;
     StreamFrame frame_;
     bool cursor_here_ = false;
+    bool pointer_shown_ = true;
     CursorPoint cursor_;  // in the stream's pixels
     CursorPoint origin_;
     std::uint64_t cursor_update_ = 0;
