@@ -202,8 +202,9 @@ MutterSession::MutterSession(const MutterSessionOptions& options) {
         settings.Set("GSETTINGS_BACKEND", "keyfile");
         StartMutter(options);
     }
+    options_ = options;
     if (options.scale != 1) {
-        ApplyScale(options.scale, options.logical_layout);
+        ApplyLayout(options, false);
     }
     pixels_per_unit_ = options.logical_layout ? options.scale : 1;
 
@@ -284,20 +285,27 @@ void MutterSession::WaitForName(const std::string& name, const ChildProcess& own
     }
 }
 
-// Every monitor at that scale, side by side from the left in the order mutter lists them.
-void MutterSession::ApplyScale(double scale, bool logical_layout) {
+void MutterSession::ApplyLayout(const MutterSessionOptions& options, bool stacked) {
+    const double scale = options.scale;
     std::uint32_t serial = 0;
     const std::vector<PhysicalMonitor> monitors = PhysicalMonitors(bus_, &serial);
     GVariantBuilder logical;
     g_variant_builder_init(&logical, G_VARIANT_TYPE("a(iiduba(ssa{sv}))"));
     int x = 0;
+    int y = 0;
     for (const PhysicalMonitor& m : monitors) {
         GVariantBuilder specs;
         g_variant_builder_init(&specs, G_VARIANT_TYPE("a(ssa{sv})"));
         g_variant_builder_add(&specs, "(ss@a{sv})", m.connector.c_str(), m.mode.c_str(),
                               g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
-        g_variant_builder_add(&logical, "(iiduba(ssa{sv}))", x, 0, scale, 0u, x == 0, &specs);
-        x += logical_layout ? static_cast<int>(m.width / scale + 0.5) : m.width;
+        g_variant_builder_add(&logical, "(iiduba(ssa{sv}))", x, y, scale, 0u, x == 0 && y == 0,
+                              &specs);
+        const double units = options.logical_layout ? scale : 1;
+        if (stacked) {
+            y += static_cast<int>(m.height / units + 0.5);
+        } else {
+            x += static_cast<int>(m.width / units + 0.5);
+        }
     }
     Call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
          "org.gnome.Mutter.DisplayConfig", "ApplyMonitorsConfig",
@@ -350,8 +358,14 @@ std::vector<std::uint32_t> MutterSession::StreamNodes(const std::vector<std::str
 void MutterSession::StartRemoteDesktop() {
     if (!remote_desktop_.empty()) {
         truth_.clear();
-        Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
-             "org.gnome.Mutter.RemoteDesktop.Session", "Stop", nullptr);
+        // Gone already where mutter ended it with the screen casts.
+        GVariant* stopped = g_dbus_connection_call_sync(
+            bus_, "org.gnome.Mutter.RemoteDesktop", remote_desktop_.c_str(),
+            "org.gnome.Mutter.RemoteDesktop.Session", "Stop", nullptr, nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, nullptr);
+        if (stopped != nullptr) {
+            g_variant_unref(stopped);
+        }
         pointer_streams_.clear();
         monitors_.clear();
     }
@@ -464,6 +478,11 @@ void MutterSession::AddMonitor(int width, int height) {
     if (!WaitUntil([&] { return PhysicalMonitors(bus_, nullptr).size() > before; })) {
         throw std::runtime_error("mutter added no monitor");
     }
+    StartRemoteDesktop();
+}
+
+void MutterSession::StackMonitors() {
+    ApplyLayout(options_, true);
     StartRemoteDesktop();
 }
 

@@ -66,6 +66,9 @@ public:
     // A virtual monitor of that size, as a remote desktop server adds one: mutter places it
     // beside the others. Monitors() then lists it last.
     void AddMonitor(int width, int height);
+    // Puts the monitors one below the other, as a docked laptop's may be; mutter then ends
+    // every screen cast.
+    void StackMonitors();
     // Kills the portal frontend, which then hears nothing of what becomes of its sessions.
     void KillPortalFrontend();
 
@@ -84,7 +87,9 @@ private:
                                         const std::string& log);
     void WaitForName(const std::string& name, const ChildProcess& owner_process);
     void StartMutter(const MutterSessionOptions& options);
-    void ApplyScale(double scale, bool logical_layout);
+    // Every monitor at the options' scale, side by side or one below the other, in the order
+    // mutter lists them.
+    void ApplyLayout(const MutterSessionOptions& options, bool stacked);
     void StartRemoteDesktop();
     // Waits for mutter to announce the PipeWire node of each stream.
     std::vector<std::uint32_t> StreamNodes(const std::vector<std::string>& streams,
@@ -114,6 +119,7 @@ private:
     };
     std::unique_ptr<xcb_connection_t, Disconnect> x_;
     std::vector<Area> monitors_;
+    MutterSessionOptions options_;
     double pixels_per_unit_ = 1;
     std::string remote_desktop_;
     std::vector<std::string> pointer_streams_;

@@ -1,10 +1,9 @@
 // A native Wayland client for the tests: covers every monitor with one full-screen window
 // painted with a background colour and patches.
-//   painter [--hide-pointer] RRGGBB|pattern [X,Y,WIDTH,HEIGHT,RRGGBB]...   (desktop coordinates)
+//   painter RRGGBB|pattern [X,Y,WIDTH,HEIGHT,RRGGBB]...   (desktop coordinates)
 // "pattern" gives each pixel of the windows' buffers its own colour: red the column and green
 // the row (low 8 bits), blue 0x80 plus their high bits, counted in buffer pixels from the
-// desktop's origin. --hide-pointer hides the pointer over
-// the windows.
+// desktop's origin.
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -78,13 +77,9 @@ QColor Rgb(const char* hex) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    int first = 1;
-    const bool hide_pointer = argc > first && std::strcmp(argv[first], "--hide-pointer") == 0;
-    first += hide_pointer ? 1 : 0;
+    const int first = 1;
     if (argc <= first) {
-        std::fprintf(
-            stderr,
-            "usage: painter [--hide-pointer] RRGGBB|pattern [X,Y,WIDTH,HEIGHT,RRGGBB]...\n");
+        std::fprintf(stderr, "usage: painter RRGGBB|pattern [X,Y,WIDTH,HEIGHT,RRGGBB]...\n");
         return 2;
     }
     std::optional<QColor> background;
@@ -104,9 +99,6 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Canvas>> canvases;
     for (QScreen* screen : QGuiApplication::screens()) {
         canvases.push_back(std::make_unique<Canvas>(screen, background, patches));
-        if (hide_pointer) {
-            canvases.back()->setCursor(Qt::BlankCursor);
-        }
         canvases.back()->showFullScreen();
     }
     return app.exec();

@@ -25,17 +25,23 @@ class PipeWireCapture::Stream {
 public:
     Stream(PipeWireCapture& owner, const StreamPlace& place) : owner_(owner), place_(place) {}
 
+    // With the thread loop stopped.
     ~Stream() {
+        if (nudge_ != nullptr) {
+            pw_loop_destroy_source(loop_, nudge_);
+        }
         if (stream_ != nullptr) {
             pw_stream_destroy(stream_);
         }
     }
 
-    bool Connect(pw_core* core) {
+    bool Connect(pw_core* core, pw_loop* loop) {
+        loop_ = loop;
+        nudge_ = pw_loop_add_timer(loop, &Stream::OnNudge, this);
         stream_ = pw_stream_new(core, "colvexa",
                                 pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                   "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
-        if (stream_ == nullptr) {
+        if (stream_ == nullptr || nudge_ == nullptr) {
             return false;
         }
         static const pw_stream_events events = [] {
@@ -47,7 +53,25 @@ public:
             return e;
         }();
         pw_stream_add_listener(stream_, &listener_, &events, this);
+        return ConnectToNode();
+    }
 
+    std::uint32_t Node() const { return place_.node; }
+
+    // The rest is called under the owner's mutex.
+    void NodeGone() { node_gone_ = true; }
+    bool Ended() const { return ended_ || node_gone_; }
+    bool Live() const { return streaming_ && !Ended(); }
+    bool CursorHere() const { return Live() && cursor_here_; }
+    std::uint64_t CursorUpdate() const { return cursor_update_; }
+    CursorPoint CursorInStream() const { return cursor_; }
+    CursorPoint Origin() const { return origin_; }
+    std::uint32_t Pixel(CursorPoint in_stream) const {
+        return Live() ? frame_.Pixel(in_stream.x, in_stream.y) : kUnreadPixel;
+    }
+
+private:
+    bool ConnectToNode() {
         // Frames in memory the CPU reads; no DMA-BUF is offered, as no modifier is named.
         // No frame rate either: a capped stream gets full frames for pointer moves instead
         // of cursor-only buffers.
@@ -71,27 +95,49 @@ public:
                                  params, 1) == 0;
     }
 
-    std::uint32_t Node() const { return place_.node; }
-
-    // The rest is called under the owner's mutex.
-    void NodeGone() { node_gone_ = true; }
-    bool Ended() const { return ended_ || node_gone_; }
-    bool Live() const { return streaming_ && !Ended(); }
-    bool CursorHere() const { return Live() && cursor_here_ && pointer_shown_; }
-    std::uint64_t CursorUpdate() const { return cursor_update_; }
-    CursorPoint CursorInStream() const { return cursor_; }
-    CursorPoint Origin() const { return origin_; }
-    std::uint32_t Pixel(CursorPoint in_stream) const {
-        return Live() ? frame_.Pixel(in_stream.x, in_stream.y) : kUnreadPixel;
-    }
-
-private:
     static void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
         auto* self = static_cast<Stream*>(data);
+        bool waiting = false;
+        {
+            std::lock_guard lock(self->owner_.mutex_);
+            // A stream is paused, among other times, when its node goes away without a word.
+            self->streaming_ = state == PW_STREAM_STATE_STREAMING;
+            if (state == PW_STREAM_STATE_ERROR ||
+                (state == PW_STREAM_STATE_UNCONNECTED && !self->reconnecting_)) {
+                self->ended_ = true;
+            }
+            waiting = self->streaming_ && self->frame_.pixels.empty();
+        }
+        if (waiting) {
+            self->ArmNudge();
+        }
+    }
+
+    // The compositor sends a monitor's first frame as the stream starts and then only when
+    // the monitor changes. A first frame it could not deliver (no buffer free yet on a busy
+    // machine) would leave a still monitor without colours for good; connecting again makes
+    // it send one more. Tried after 1 s, then less and less often.
+    void ArmNudge() {
+        timespec value{nudge_seconds_, 0};
+        timespec interval{0, 0};
+        pw_loop_update_timer(loop_, nudge_, &value, &interval, false);
+    }
+
+    static void OnNudge(void* data, std::uint64_t) {
+        auto* self = static_cast<Stream*>(data);
+        {
+            std::lock_guard lock(self->owner_.mutex_);
+            if (!self->streaming_ || !self->frame_.pixels.empty() || self->Ended()) {
+                return;
+            }
+            self->reconnecting_ = true;
+        }
+        self->nudge_seconds_ = std::min<time_t>(self->nudge_seconds_ * 2, 8);
+        pw_stream_disconnect(self->stream_);
+        const bool connected = self->ConnectToNode();
         std::lock_guard lock(self->owner_.mutex_);
-        // A stream is paused, among other times, when its node goes away without a word.
-        self->streaming_ = state == PW_STREAM_STATE_STREAMING;
-        if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
+        self->reconnecting_ = false;
+        if (!connected) {
             self->ended_ = true;
         }
     }
@@ -157,9 +203,6 @@ private:
         }
         const auto width = static_cast<std::int32_t>(format_.size.width);
         const auto height = static_cast<std::int32_t>(format_.size.height);
-        if (contents.pointer_shown) {
-            pointer_shown_ = *contents.pointer_shown;
-        }
         if (contents.cursor == CursorReport::At) {
             const std::optional<CursorPoint> at = PointerPixel(contents.at, width, height);
             cursor_here_ = at.has_value();
@@ -176,6 +219,9 @@ private:
     const StreamPlace place_;
     pw_stream* stream_ = nullptr;
     spa_hook listener_{};
+    pw_loop* loop_ = nullptr;
+    spa_source* nudge_ = nullptr;
+    time_t nudge_seconds_ = 1;
 
     // PipeWire's thread only.
     spa_video_info_raw format_{};
@@ -185,9 +231,9 @@ private:
     bool ended_ = false;
     bool node_gone_ = false;
     bool streaming_ = false;
+    bool reconnecting_ = false;
     StreamFrame frame_;
     bool cursor_here_ = false;
-    bool pointer_shown_ = true;
     CursorPoint cursor_;  // in the stream's pixels
     CursorPoint origin_;
     std::uint64_t cursor_update_ = 0;
@@ -239,7 +285,8 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::Open(int fd,
             break;
         }
         capture->streams_.push_back(std::make_unique<Stream>(*capture, place));
-        connected = capture->streams_.back()->Connect(capture->core_);
+        connected = capture->streams_.back()->Connect(capture->core_,
+                                                      pw_thread_loop_get_loop(capture->loop_));
     }
     const bool started = connected && pw_thread_loop_start(capture->loop_) == 0;
     pw_thread_loop_unlock(capture->loop_);

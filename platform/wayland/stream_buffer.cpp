@@ -52,24 +52,6 @@ bool CopyWholeFrame(const spa_buffer& buffer, const spa_video_info_raw& format,
     return true;
 }
 
-// Whether the pointer picture a cursor metadata carries has any pixels; its bitmap must lie
-// within the metadata.
-bool PictureShown(const spa_buffer& buffer, const spa_meta_cursor& cursor) {
-    for (std::uint32_t i = 0; i < buffer.n_metas; ++i) {
-        const spa_meta& meta = buffer.metas[i];
-        if (meta.type != SPA_META_Cursor || meta.data != &cursor) {
-            continue;
-        }
-        if (std::size_t{cursor.bitmap_offset} + sizeof(spa_meta_bitmap) > meta.size) {
-            return true;
-        }
-        const auto* bitmap = reinterpret_cast<const spa_meta_bitmap*>(
-            static_cast<const std::uint8_t*>(meta.data) + cursor.bitmap_offset);
-        return bitmap->offset != 0 && bitmap->size.width > 0 && bitmap->size.height > 0;
-    }
-    return true;
-}
-
 }  // namespace
 
 BufferContents ReadBuffer(const spa_buffer& buffer, const spa_video_info_raw& format,
@@ -85,9 +67,6 @@ BufferContents ReadBuffer(const spa_buffer& buffer, const spa_video_info_raw& fo
         // mutter gives the pointer on another monitor an id of 0.
         contents.cursor = cursor->id != 0 ? CursorReport::At : CursorReport::Elsewhere;
         contents.at = {cursor->position.x, cursor->position.y};
-        if (cursor->id != 0 && cursor->bitmap_offset >= sizeof(spa_meta_cursor)) {
-            contents.pointer_shown = PictureShown(buffer, *cursor);
-        }
     }
     contents.whole_frame = CopyWholeFrame(buffer, format, frame);
     return contents;

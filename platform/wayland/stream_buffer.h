@@ -34,9 +34,6 @@ enum class CursorReport {
 struct BufferContents {
     CursorReport cursor = CursorReport::None;
     CursorPoint at;  // in the stream's pixels
-    // Set where the buffer brings a new pointer picture: false for an empty one, which is how
-    // the desktop says that the pointer is hidden; unset, the pointer looks as it did.
-    std::optional<bool> pointer_shown;
     bool whole_frame = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
 
 #include <cstdio>
@@ -11,6 +12,9 @@ namespace colvexa::platform {
 namespace {
 
 constexpr const char* kNoColour = "Colvexa cannot show the colour under the pointer: ";
+// How long after the sharing ended a change of the monitors still counts as its cause: the
+// compositor ends the session before Xwayland tells of the new arrangement.
+constexpr std::chrono::seconds kCauseWindow(3);
 
 // How the portal names a parent window; only X11 windows can be named without more protocol.
 std::string ParentWindow(NativeWindow& window) {
@@ -52,8 +56,10 @@ WaylandDesktop::~WaylandDesktop() {
 
 bool WaylandDesktop::CursorPos(CursorPoint& point) {
     if (capture_ && capture_->Ended()) {
-        capture_.reset();
-        Tell(Why(PortalScreenCast::Failure::Closed), "the PipeWire streams ended");
+        SharingEnded("the PipeWire streams ended");
+    }
+    if (ended_at_) {
+        Recover();
     }
     pointer_.reset();
     if (!capture_) {
@@ -85,13 +91,26 @@ std::uint32_t WaylandDesktop::PixelAt(std::int32_t x, std::int32_t y) {
 void WaylandDesktop::PlaceTopmost(NativeWindow& window) {
     window_desktop_->PlaceTopmost(window);
     if (!portal_) {
-        portal_ = std::make_unique<PortalScreenCast>(PortalScreenCast::Handlers{
-            .started = [this](int fd, std::vector<StreamPlace> streams) { OnStarted(fd, streams); },
-            .failed = [this](PortalScreenCast::Failure failure,
-                             const std::string& detail) { OnFailed(failure, detail); },
-        });
-        portal_->Start(ParentWindow(window));
+        parent_window_ = ParentWindow(window);
+        Ask();
     }
+}
+
+void WaylandDesktop::Ask() {
+    portal_ = std::make_unique<PortalScreenCast>(PortalScreenCast::Handlers{
+        .started = [this](int fd, std::vector<StreamPlace> streams) { OnStarted(fd, streams); },
+        .failed = [this](PortalScreenCast::Failure failure,
+                         const std::string& detail) { OnFailed(failure, detail); },
+    });
+    portal_->Start(parent_window_);
+}
+
+std::vector<QRect> WaylandDesktop::Monitors() {
+    std::vector<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        monitors.push_back(screen->geometry());
+    }
+    return monitors;
 }
 
 bool WaylandDesktop::StartSystemMove(NativeWindow& window) {
@@ -99,6 +118,7 @@ bool WaylandDesktop::StartSystemMove(NativeWindow& window) {
 }
 
 void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) {
+    shared_monitors_ = Monitors();
     capture_ = PipeWireCapture::Open(fd, streams);
     if (!capture_) {
         Tell(Why(PortalScreenCast::Failure::Error), "PipeWire refused the screen's streams");
@@ -106,9 +126,35 @@ void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) 
 }
 
 void WaylandDesktop::OnFailed(PortalScreenCast::Failure failure, const std::string& detail) {
+    if (failure == PortalScreenCast::Failure::Closed && capture_) {
+        SharingEnded(detail);
+        return;
+    }
     capture_.reset();
     pointer_.reset();
     Tell(Why(failure), detail);
+}
+
+void WaylandDesktop::SharingEnded(const std::string& detail) {
+    capture_.reset();
+    pointer_.reset();
+    ended_at_ = std::chrono::steady_clock::now();
+    ended_detail_ = detail;
+}
+
+// Runs from a tick, never from the portal's own callbacks, as it replaces the portal.
+void WaylandDesktop::Recover() {
+    const std::vector<QRect> now = Monitors();
+    if (now != shared_monitors_ && now != asked_again_for_) {
+        asked_again_for_ = now;
+        ended_at_.reset();
+        Ask();
+        return;
+    }
+    if (std::chrono::steady_clock::now() - *ended_at_ >= kCauseWindow) {
+        ended_at_.reset();
+        Tell(Why(PortalScreenCast::Failure::Closed), ended_detail_);
+    }
 }
 
 void WaylandDesktop::Tell(const std::string& why, const std::string& detail) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QRect>
+
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/wayland/pipewire_capture.h"
@@ -17,6 +21,10 @@ namespace colvexa::platform {
 // screen is not shared. While it is, a pointer that no stream reports (on a monitor nobody
 // shares, hidden) cannot be read. Until a frame has come, and whenever the desktop does not
 // share the screen, every pixel is kUnreadPixel, and the user is told why once.
+// When the desktop ends the sharing and its monitors have changed since it began (a laptop
+// docked: mutter ends every screen cast then), the portal is asked once more, once for each
+// new arrangement; an end with the same monitors is the user's, and is told after a moment
+// in which the change may still show.
 class WaylandDesktop final : public Desktop {
 public:
     explicit WaylandDesktop(std::unique_ptr<Desktop> window_desktop);
@@ -29,17 +37,28 @@ public:
     bool StartSystemMove(NativeWindow& window) override;
 
 private:
+    void Ask();
     void OnStarted(int fd, const std::vector<StreamPlace>& streams);
     void OnFailed(PortalScreenCast::Failure failure, const std::string& detail);
+    void SharingEnded(const std::string& detail);
+    // After the desktop ended the sharing: asks again, or tells, or waits.
+    void Recover();
+    static std::vector<QRect> Monitors();
     // One line on stderr and one message box, for the first reason only.
     void Tell(const std::string& why, const std::string& detail);
 
     std::unique_ptr<Desktop> window_desktop_;
+    std::string parent_window_;
     std::unique_ptr<PortalScreenCast> portal_;
     std::unique_ptr<PipeWireCapture> capture_;
     // Where the last CursorPos found the pointer.
     std::optional<PipeWireCapture::Pointer> pointer_;
     bool told_ = false;
+
+    std::vector<QRect> shared_monitors_;  // as the sharing began
+    std::vector<QRect> asked_again_for_;
+    std::optional<std::chrono::steady_clock::time_point> ended_at_;
+    std::string ended_detail_;
 };
 
 }  // namespace colvexa::platform

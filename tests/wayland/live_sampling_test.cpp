@@ -470,14 +470,42 @@ TEST(LiveSampling, ShowsNothingOnAMonitorAddedLater) {
     ExpectReadsExactly(session, On(0, 1502, 78, {1502, 78}));
 }
 
-TEST(LiveSampling, ShowsNothingWhileThePointerIsHidden) {
-    MutterSession session;
-    auto painter = StartPainterWith(session, {"--hide-pointer", "pattern"});
+int Count(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The desktop ends the sharing when its monitors are rearranged: Colvexa asks once more and
+// reads again, without a word. A later end by the user, with the same monitors, is told, and
+// not asked about again.
+TEST(LiveSampling, AsksAgainWhenTheMonitorsAreRearrangedButNotAfterARevoke) {
+    MutterSession session({.monitors = {"1280x720", "1280x720"}});
+    auto painter = StartPainterWith(session, {"pattern"});
     auto program = StartColvexa(session);
     WaitForMainWindow(session, *program);
-    WaitForPattern(session, {On(0, 1501, 77, {})});
-    session.MovePointerOnMonitor(0, 1501, 77);
-    EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
+    WaitForPattern(session, {On(1, 100, 200, {})});
+    ExpectReadsExactly(session, On(1, 100, 200, {1380, 200}));
+
+    session.StackMonitors();
+    ASSERT_EQ(session.Monitors()[1].y, 720);
+    // The painter's windows keep no place of their own through a new arrangement.
+    painter = StartPainterWith(session, {"pattern"});
+    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+        return Count(session.PortalLog(), "\nStart ") == 2;
+    })) << session.PortalLog();
+    const MonitorPoint below = On(1, 101, 201, {101, 921});
+    WaitForPattern(session, {below});
+    ExpectReadsExactly(session, below);
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+
+    session.CloseScreenCasts();
+    EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
+    EXPECT_EQ(Readouts("text 'the desktop stopped sharing the screen'"), 0);
+    EXPECT_EQ(program->Lines("colvexa:"), 1) << program->Output();
+    EXPECT_EQ(Count(session.PortalLog(), "\nStart "), 2) << session.PortalLog();
 }
 
 // How the sharing ends once colours show.

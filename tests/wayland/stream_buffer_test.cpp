@@ -141,50 +141,10 @@ TEST(StreamBuffer, TellsWhereThePointerIs) {
     b.cursor.id = 0;
     EXPECT_EQ(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).cursor,
               CursorReport::Elsewhere);
-    EXPECT_FALSE(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).pointer_shown);
     // No cursor metadata at all: nothing said.
     b.buffer.n_metas = 1;
     EXPECT_EQ(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).cursor,
               CursorReport::None);
-}
-
-// A new pointer picture says whether the pointer shows: an empty one (no pixels, as the
-// desktop sends for a hidden pointer) that it does not; none, that nothing changed.
-TEST(StreamBuffer, TellsWhetherThePointerIsShown) {
-    struct CursorWithPicture {
-        spa_meta_cursor cursor;
-        spa_meta_bitmap bitmap;
-        std::uint32_t pixel;
-    };
-    const struct {
-        const char* name;
-        std::uint32_t bitmap_offset;
-        spa_meta_bitmap bitmap;
-        std::optional<bool> shown;
-    } cases[] = {
-        {"no new picture", 0, {}, std::nullopt},
-        {"a picture",
-         sizeof(spa_meta_cursor),
-         {SPA_VIDEO_FORMAT_RGBA, {1, 1}, 4, sizeof(spa_meta_bitmap)},
-         true},
-        {"an empty picture", sizeof(spa_meta_cursor), {}, false},
-        {"a picture without pixels",
-         sizeof(spa_meta_cursor),
-         {SPA_VIDEO_FORMAT_RGBA, {0, 0}, 0, sizeof(spa_meta_bitmap)},
-         false},
-    };
-    for (const auto& c : cases) {
-        HandMadeBuffer b;
-        CursorWithPicture meta{};
-        meta.cursor.id = 1;
-        meta.cursor.position = {3, 2};
-        meta.cursor.bitmap_offset = c.bitmap_offset;
-        meta.bitmap = c.bitmap;
-        b.metas[1] = {SPA_META_Cursor, sizeof(meta), &meta};
-        StreamFrame frame;
-        EXPECT_EQ(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).pointer_shown, c.shown)
-            << c.name;
-    }
 }
 
 // The desktop rounds a hotspot in the last half pixel onto the edge: that is the last pixel.
