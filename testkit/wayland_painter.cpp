@@ -3,14 +3,16 @@
 //   painter RRGGBB|pattern [X,Y,WIDTH,HEIGHT,RRGGBB]...   (desktop coordinates)
 // "pattern" gives each pixel of the windows' buffers its own colour: red the column and green
 // the row (low 8 bits), blue 0x80 plus their high bits, counted in buffer pixels from the
-// desktop's origin.
+// desktop's origin. SIGUSR1 turns every patch into its inverse colour, or back.
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,12 +27,21 @@ struct Patch {
     QColor color;
 };
 
+volatile std::sig_atomic_t inverts = 0;
+
 class Canvas : public QWidget {
 public:
     Canvas(QScreen* screen, std::optional<QColor> background, const std::vector<Patch>& patches)
         : origin_(screen->geometry().topLeft()), background_(background), patches_(patches) {
         setScreen(screen);
         setGeometry(screen->geometry());
+    }
+
+    void Invert(bool inverted) {
+        if (inverted != inverted_) {
+            inverted_ = inverted;
+            update();
+        }
     }
 
 protected:
@@ -42,7 +53,8 @@ protected:
             painter.drawImage(QPoint(0, 0), Pattern());
         }
         for (const Patch& patch : patches_) {
-            painter.fillRect(patch.area.translated(-origin_), patch.color);
+            const QRgb rgb = patch.color.rgb() ^ (inverted_ ? 0xFFFFFF : 0);
+            painter.fillRect(patch.area.translated(-origin_), QColor::fromRgb(rgb));
         }
     }
 
@@ -67,6 +79,7 @@ private:
     QPoint origin_;
     std::optional<QColor> background_;
     std::vector<Patch> patches_;
+    bool inverted_ = false;
 };
 
 QColor Rgb(const char* hex) {
@@ -101,5 +114,13 @@ int main(int argc, char** argv) {
         canvases.push_back(std::make_unique<Canvas>(screen, background, patches));
         canvases.back()->showFullScreen();
     }
+    std::signal(SIGUSR1, [](int) { inverts = inverts + 1; });
+    QTimer invert;
+    QObject::connect(&invert, &QTimer::timeout, [&] {
+        for (auto& canvas : canvases) {
+            canvas->Invert(inverts % 2 == 1);
+        }
+    });
+    invert.start(5);
     return app.exec();
 }
