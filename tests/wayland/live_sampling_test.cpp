@@ -439,36 +439,48 @@ INSTANTIATE_TEST_SUITE_P(LiveSampling, MonitorPlace,
                              return info.param.name;
                          });
 
-// The pointer where no shared stream reports it: neither a position nor a colour, until it
-// comes back; and nothing to tell, as the sharing goes on.
-TEST(LiveSampling, ShowsNothingWhereNoSharedMonitorHasThePointer) {
-    MutterSession session({.monitors = {"1280x720", "1280x720"}, .portal = "allow,first-only"});
+struct UnsharedCase {
+    const char* name;
+    MutterSessionOptions options;
+    bool add_monitor;  // the second monitor comes after the sharing began
+};
+
+void PrintTo(const UnsharedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnsharedMonitor : public ::testing::TestWithParam<UnsharedCase> {};
+
+// The pointer on a monitor whose stream nobody reads: neither a position nor a colour, until
+// it comes back; and nothing to tell, as the sharing goes on.
+TEST_P(UnsharedMonitor, ShowsNothingWhileThePointerIsThere) {
+    const UnsharedCase& c = GetParam();
+    MutterSession session(c.options);
     auto painter = StartPainterWith(session, {"pattern"});
     auto program = StartColvexa(session);
     WaitForMainWindow(session, *program);
     const MonitorPoint shared = On(0, 1001, 99, {1001, 99});
     WaitForPattern(session, {shared});
     ExpectReadsExactly(session, shared);
+    if (c.add_monitor) {
+        session.AddMonitor(1280, 720);
+    }
+    ASSERT_EQ(session.Monitors().size(), 2u);
     session.MovePointerOnMonitor(1, 640, 360);
     EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
     ExpectReadsExactly(session, On(0, 1002, 98, {1002, 98}));
     EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
 }
 
-TEST(LiveSampling, ShowsNothingOnAMonitorAddedLater) {
-    MutterSession session;
-    auto painter = StartPainterWith(session, {"pattern"});
-    auto program = StartColvexa(session);
-    WaitForMainWindow(session, *program);
-    const MonitorPoint first = On(0, 1501, 77, {1501, 77});
-    WaitForPattern(session, {first});
-    ExpectReadsExactly(session, first);
-    session.AddMonitor(1280, 720);
-    ASSERT_EQ(session.Monitors().size(), 2u);
-    session.MovePointerOnMonitor(1, 640, 360);
-    EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
-    ExpectReadsExactly(session, On(0, 1502, 78, {1502, 78}));
-}
+INSTANTIATE_TEST_SUITE_P(LiveSampling, UnsharedMonitor,
+                         ::testing::Values(UnsharedCase{"NotChosen",
+                                                        {.monitors = {"1280x720", "1280x720"},
+                                                         .portal = "allow,first-only"},
+                                                        false},
+                                           UnsharedCase{"AddedLater", {}, true}),
+                         [](const ::testing::TestParamInfo<UnsharedCase>& info) {
+                             return info.param.name;
+                         });
 
 int Count(const std::string& text, const std::string& word) {
     int n = 0;
