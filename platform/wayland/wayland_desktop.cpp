@@ -58,6 +58,7 @@ bool WaylandDesktop::CursorPos(CursorPoint& point) {
     if (capture_ && capture_->Ended()) {
         SharingEnded("the PipeWire streams ended");
     }
+    NoteMonitors();
     if (ended_at_) {
         Recover();
     }
@@ -118,7 +119,6 @@ bool WaylandDesktop::StartSystemMove(NativeWindow& window) {
 }
 
 void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) {
-    shared_monitors_ = Monitors();
     capture_ = PipeWireCapture::Open(fd, streams);
     if (!capture_) {
         Tell(Why(PortalScreenCast::Failure::Error), "PipeWire refused the screen's streams");
@@ -142,11 +142,23 @@ void WaylandDesktop::SharingEnded(const std::string& detail) {
     ended_detail_ = detail;
 }
 
-// Runs from a tick, never from the portal's own callbacks, as it replaces the portal.
+void WaylandDesktop::NoteMonitors() {
+    std::vector<QRect> now = Monitors();
+    if (now != monitors_) {
+        if (!monitors_.empty()) {
+            monitors_changed_at_ = std::chrono::steady_clock::now();
+        }
+        monitors_ = std::move(now);
+    }
+}
+
+// Runs from a tick, never from the portal's own callbacks, as it replaces the portal. Xwayland
+// may tell of a new arrangement in more than one step, and after the sharing ended.
 void WaylandDesktop::Recover() {
-    const std::vector<QRect> now = Monitors();
-    if (now != shared_monitors_ && now != asked_again_for_) {
-        asked_again_for_ = now;
+    const bool changed_then =
+        monitors_changed_at_ && *monitors_changed_at_ + kCauseWindow >= *ended_at_;
+    if (changed_then && monitors_ != asked_again_for_) {
+        asked_again_for_ = monitors_;
         ended_at_.reset();
         Ask();
         return;

@@ -21,9 +21,9 @@ namespace colvexa::platform {
 // screen is not shared. While it is, a pointer that no stream reports (on a monitor nobody
 // shares, hidden) cannot be read. Until a frame has come, and whenever the desktop does not
 // share the screen, every pixel is kUnreadPixel, and the user is told why once.
-// When the desktop ends the sharing and its monitors have changed since it began (a laptop
+// When the desktop ends the sharing within moments of a change of its monitors (a laptop
 // docked: mutter ends every screen cast then), the portal is asked once more, once for each
-// new arrangement; an end with the same monitors is the user's, and is told after a moment
+// new arrangement; an end without such a change is the user's, and is told after the moment
 // in which the change may still show.
 class WaylandDesktop final : public Desktop {
 public:
@@ -41,6 +41,8 @@ private:
     void OnStarted(int fd, const std::vector<StreamPlace>& streams);
     void OnFailed(PortalScreenCast::Failure failure, const std::string& detail);
     void SharingEnded(const std::string& detail);
+    // Notes when the monitors last changed; once a tick.
+    void NoteMonitors();
     // After the desktop ended the sharing: asks again, or tells, or waits.
     void Recover();
     static std::vector<QRect> Monitors();
@@ -55,7 +57,8 @@ private:
     std::optional<PipeWireCapture::Pointer> pointer_;
     bool told_ = false;
 
-    std::vector<QRect> shared_monitors_;  // as the sharing began
+    std::vector<QRect> monitors_;
+    std::optional<std::chrono::steady_clock::time_point> monitors_changed_at_;
     std::vector<QRect> asked_again_for_;
     std::optional<std::chrono::steady_clock::time_point> ended_at_;
     std::string ended_detail_;

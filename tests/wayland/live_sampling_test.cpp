@@ -325,10 +325,16 @@ MonitorPoint On(std::size_t monitor, int x, int y, Point shown) {
     return {monitor, double(x), double(y), x, y, shown};
 }
 
-// The pointer there, and the readouts show that pixel as the compositor renders it.
-void ExpectReadsExactly(DesktopSession& session, const MonitorPoint& p) {
-    const std::uint32_t truth = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
+// The pointer there, and the readouts show that pixel as the compositor renders it. The
+// compositor's newest frame may still be on its way, so the truth is read again until the
+// swatch agrees with it.
+void ExpectReadsExactly(DesktopSession& session, xcb_window_t window, const MonitorPoint& p) {
     session.MovePointerOnMonitor(p.monitor, p.x, p.y);
+    std::uint32_t truth = 0;
+    MutterSession::WaitUntil([&] {
+        truth = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
+        return SwatchRgb(session.X(), window) == truth;
+    });
     EXPECT_EQ(Readouts("wait " + ColourReadouts(truth, p.shown.x, p.shown.y)), 0)
         << "monitor " << p.monitor << " at " << p.x << "," << p.y;
 }
@@ -337,17 +343,21 @@ void ExpectReadsExactly(DesktopSession& session, const MonitorPoint& p) {
 // neighbours all look different, so a read one pixel off shows.
 void WaitForPattern(DesktopSession& session, const std::vector<MonitorPoint>& points) {
     for (const MonitorPoint& p : points) {
-        ASSERT_TRUE(MutterSession::WaitUntil([&] {
-            return (session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y) & 0x80) != 0;
-        })) << "no pattern at "
-            << p.pixel_x << "," << p.pixel_y;
-        const std::uint32_t here = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
-        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-            const std::uint32_t next =
-                session.MonitorPixel(p.monitor, p.pixel_x + dx, p.pixel_y + dy);
-            EXPECT_TRUE(next == 0xFFFFFFFF || next != here)
-                << p.pixel_x << "," << p.pixel_y << " looks like its neighbour";
-        }
+        const auto stands_out = [&] {
+            const std::uint32_t here = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
+            if ((here & 0x80) == 0) {
+                return false;
+            }
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                if (session.MonitorPixel(p.monitor, p.pixel_x + dx, p.pixel_y + dy) == here) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_TRUE(MutterSession::WaitUntil(stands_out))
+            << "no pattern at " << p.pixel_x << "," << p.pixel_y
+            << " that tells it from its neighbours";
     }
 }
 
@@ -371,7 +381,7 @@ TEST_P(ScaledMonitor, ReadsThePhysicalPixelUnderThePointer) {
     MutterSession session({.scale = c.scale, .logical_layout = c.logical_layout});
     auto painter = StartPainterWith(session, {"pattern"});
     auto program = StartColvexa(session);
-    WaitForMainWindow(session, *program);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
     std::vector<MonitorPoint> points;
     for (const auto& [x, y] : {std::pair{0, 0},
                                {1, 1},
@@ -387,9 +397,9 @@ TEST_P(ScaledMonitor, ReadsThePhysicalPixelUnderThePointer) {
     }
     WaitForPattern(session, points);
     for (const MonitorPoint& p : points) {
-        ExpectReadsExactly(session, p);
+        ExpectReadsExactly(session, window, p);
     }
-    ExpectReadsExactly(session, {0, 1919.6, 1079.6, 1919, 1079, {1919, 1079}});
+    ExpectReadsExactly(session, window, {0, 1919.6, 1079.6, 1919, 1079, {1919, 1079}});
 }
 
 INSTANTIATE_TEST_SUITE_P(LiveSampling, ScaledMonitor,
@@ -421,14 +431,14 @@ TEST_P(MonitorPlace, EachMonitorReadsItsOwnPixels) {
     const int second_x = c.second_at_origin ? 0 : session.Monitors()[1].x;
     auto painter = StartPainterWith(session, {"pattern"});
     auto program = StartColvexa(session);
-    WaitForMainWindow(session, *program);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
     const std::vector<MonitorPoint> points = {
         On(1, 740, 100, {second_x + 740, 100}), On(1, 0, 0, {second_x, 0}),
         On(0, 1279, 719, {1279, 719}), On(0, 740, 100, {740, 100}),
         On(1, 1279, 719, {second_x + 1279, 719})};
     WaitForPattern(session, points);
     for (const MonitorPoint& p : points) {
-        ExpectReadsExactly(session, p);
+        ExpectReadsExactly(session, window, p);
     }
 }
 
@@ -458,17 +468,17 @@ TEST_P(UnsharedMonitor, ShowsNothingWhileThePointerIsThere) {
     MutterSession session(c.options);
     auto painter = StartPainterWith(session, {"pattern"});
     auto program = StartColvexa(session);
-    WaitForMainWindow(session, *program);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
     const MonitorPoint shared = On(0, 1001, 99, {1001, 99});
     WaitForPattern(session, {shared});
-    ExpectReadsExactly(session, shared);
+    ExpectReadsExactly(session, window, shared);
     if (c.add_monitor) {
         session.AddMonitor(1280, 720);
     }
     ASSERT_EQ(session.Monitors().size(), 2u);
     session.MovePointerOnMonitor(1, 640, 360);
     EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
-    ExpectReadsExactly(session, On(0, 1002, 98, {1002, 98}));
+    ExpectReadsExactly(session, window, On(0, 1002, 98, {1002, 98}));
     EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
 }
 
@@ -497,9 +507,9 @@ TEST(LiveSampling, AsksAgainWhenTheMonitorsAreRearrangedButNotAfterARevoke) {
     MutterSession session({.monitors = {"1280x720", "1280x720"}});
     auto painter = StartPainterWith(session, {"pattern"});
     auto program = StartColvexa(session);
-    WaitForMainWindow(session, *program);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
     WaitForPattern(session, {On(1, 100, 200, {})});
-    ExpectReadsExactly(session, On(1, 100, 200, {1380, 200}));
+    ExpectReadsExactly(session, window, On(1, 100, 200, {1380, 200}));
 
     session.StackMonitors();
     ASSERT_EQ(session.Monitors()[1].y, 720);
@@ -510,7 +520,7 @@ TEST(LiveSampling, AsksAgainWhenTheMonitorsAreRearrangedButNotAfterARevoke) {
     })) << session.PortalLog();
     const MonitorPoint below = On(1, 101, 201, {101, 921});
     WaitForPattern(session, {below});
-    ExpectReadsExactly(session, below);
+    ExpectReadsExactly(session, window, below);
     EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
 
     session.CloseScreenCasts();
