@@ -63,6 +63,7 @@ public:
     bool Ended() const { return ended_ || node_gone_; }
     bool Live() const { return streaming_ && !Ended(); }
     bool CursorHere() const { return Live() && cursor_here_; }
+    bool CursorOnEdge() const { return cursor_on_edge_; }
     std::uint64_t CursorUpdate() const { return cursor_update_; }
     CursorPoint CursorInStream() const { return cursor_; }
     CursorPoint Origin() const { return origin_; }
@@ -207,6 +208,7 @@ private:
             const std::optional<CursorPoint> at = PointerPixel(contents.at, width, height);
             cursor_here_ = at.has_value();
             if (at) {
+                cursor_on_edge_ = contents.at.x == width || contents.at.y == height;
                 cursor_ = *at;
                 cursor_update_ = ++owner_.cursor_updates_;
             }
@@ -234,7 +236,8 @@ private:
     bool reconnecting_ = false;
     StreamFrame frame_;
     bool cursor_here_ = false;
-    CursorPoint cursor_;  // in the stream's pixels
+    bool cursor_on_edge_ = false;  // put on the last pixel from just beyond it
+    CursorPoint cursor_;           // in the stream's pixels
     CursorPoint origin_;
     std::uint64_t cursor_update_ = 0;
 };
@@ -315,11 +318,18 @@ PipeWireCapture::~PipeWireCapture() {
 
 bool PipeWireCapture::Cursor(Pointer& pointer) {
     std::lock_guard lock(mutex_);
+    // The desktop reports a pointer near a monitor's edge to every monitor its picture
+    // touches: one on the next monitor's first pixel comes to this monitor as just beyond its
+    // last. A report within a monitor goes before one put on an edge, then the newest.
     const Stream* newest = nullptr;
     for (std::size_t i = 0; i < streams_.size(); ++i) {
         const Stream& stream = *streams_[i];
-        if (stream.CursorHere() &&
-            (newest == nullptr || stream.CursorUpdate() > newest->CursorUpdate())) {
+        if (!stream.CursorHere()) {
+            continue;
+        }
+        if (newest == nullptr || (newest->CursorOnEdge() && !stream.CursorOnEdge()) ||
+            (newest->CursorOnEdge() == stream.CursorOnEdge() &&
+             stream.CursorUpdate() > newest->CursorUpdate())) {
             newest = &stream;
             pointer.stream = i;
         }
