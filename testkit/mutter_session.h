@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "testkit/child_process.h"
+#include "testkit/desktop_session.h"
+#include "testkit/monitor_stream.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 
@@ -24,13 +26,10 @@ struct MutterSessionOptions {
     // What the stand-in ScreenCast backend answers (see screencast_backend.py); empty for a
     // session without any portal.
     std::string portal = "allow";
-};
-
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    // Every monitor's scale, and whether the layout is in logical units (as mutter's
+    // scale-monitor-framebuffer has it, and KDE always) or in physical pixels (mutter's default).
+    double scale = 1;
+    bool logical_layout = false;
 };
 
 // A private GNOME-like Wayland session for one test: its own runtime folder and session bus,
@@ -40,30 +39,38 @@ struct Area {
 // WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); the destructor stops it all and puts the
 // environment back. Helpers throw std::runtime_error when the session does not do what they
 // ask in time.
-class MutterSession {
+class MutterSession final : public DesktopSession {
 public:
     static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
 
     explicit MutterSession(const MutterSessionOptions& options = {});
-    ~MutterSession();
+    ~MutterSession() override;
 
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
 
-    const std::filesystem::path& Runtime() const { return runtime_.path; }
-    const std::vector<Area>& Monitors() const { return monitors_; }
-    xcb_connection_t* X() const { return x_.get(); }
+    const std::filesystem::path& Runtime() const override { return runtime_.path; }
+    const std::vector<Area>& Monitors() const override { return monitors_; }
+    xcb_connection_t* X() const override { return x_.get(); }
 
-    // The pointer, through mutter's remote desktop API: the point must lie on a monitor.
-    void MovePointer(int x, int y);
-    void PressLeft();
-    void ReleaseLeft();
-    // Closes every screen cast session, as a desktop does when the user stops the sharing.
-    void CloseScreenCasts();
-    // Answers the Start requests a "hold" backend left open, as a user who allows the sharing.
-    void AllowScreenCasts();
-    // What the stand-in backend was asked, one request a line.
-    std::string PortalLog();
+    // The pointer, through mutter's remote desktop API.
+    void MovePointer(int x, int y) override;
+    void MovePointerOnMonitor(std::size_t monitor, double x, double y) override;
+    void PressLeft() override;
+    void ReleaseLeft() override;
+    std::uint32_t MonitorPixel(std::size_t monitor, int x, int y) override;
+    void CloseScreenCasts() override;
+    void AllowScreenCasts() override;
+    std::string PortalLog() override;
+
+    // A virtual monitor of that size, as a remote desktop server adds one: mutter places it
+    // beside the others. Monitors() then lists it last.
+    void AddMonitor(int width, int height);
+    // Puts the monitors one below the other, as a docked laptop's may be; mutter then ends
+    // every screen cast.
+    void StackMonitors();
+    // Kills the portal frontend, which then hears nothing of what becomes of its sessions.
+    void KillPortalFrontend();
 
     // Polls done() until it holds; false on timeout.
     static bool WaitUntil(const std::function<bool()>& done,
@@ -80,7 +87,13 @@ private:
                                         const std::string& log);
     void WaitForName(const std::string& name, const ChildProcess& owner_process);
     void StartMutter(const MutterSessionOptions& options);
+    // Every monitor at the options' scale, side by side or one below the other, in the order
+    // mutter lists them.
+    void ApplyLayout(const MutterSessionOptions& options, bool stacked);
     void StartRemoteDesktop();
+    // Waits for mutter to announce the PipeWire node of each stream.
+    std::vector<std::uint32_t> StreamNodes(const std::vector<std::string>& streams,
+                                           const std::function<void()>& start);
     void Call(const std::string& name, const std::string& path, const std::string& interface,
               const std::string& method, struct _GVariant* parameters);
 
@@ -106,8 +119,13 @@ private:
     };
     std::unique_ptr<xcb_connection_t, Disconnect> x_;
     std::vector<Area> monitors_;
+    MutterSessionOptions options_;
+    double pixels_per_unit_ = 1;
     std::string remote_desktop_;
     std::vector<std::string> pointer_streams_;
+    std::vector<std::uint32_t> pointer_nodes_;
+    std::vector<std::unique_ptr<MonitorStream>> truth_;
+    std::vector<std::unique_ptr<MonitorStream>> virtual_monitors_;
 };
 
 }  // namespace colvexa::test
