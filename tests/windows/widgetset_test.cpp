@@ -15,32 +15,14 @@
 #include <vector>
 
 #include "platform/fake_desktop.h"
+#include "tests/ui/throwing_desktop.h"
 #include "ui/framework/application.h"
-#include "ui/framework/exception.h"
 #include "ui/unit1.h"
 
 namespace colvexa::ui {
 namespace {
 
-// A desktop whose pixel read throws a given number of times.
-class ThrowingDesktop : public platform::Desktop {
-public:
-    platform::FakeDesktop fake;
-    int throws = 1;
-
-    bool CursorPos(platform::CursorPoint& point) override { return fake.CursorPos(point); }
-    std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override {
-        if (throws > 0) {
-            --throws;
-            throw Exception("The screen went away");
-        }
-        return fake.PixelAt(x, y);
-    }
-    void PlaceTopmost(platform::NativeWindow& window) override { fake.PlaceTopmost(window); }
-    bool StartSystemMove(platform::NativeWindow& window) override {
-        return fake.StartSystemMove(window);
-    }
-};
+using test::ThrowingDesktop;
 
 // What a message box of this process showed: its caption, its texts, its buttons, and
 // whether it carried the stop icon. Answered with OK from another thread.
