@@ -172,15 +172,13 @@ TEST(Windows, TheIconsAreTheLinuxDecodeOfTheirPngsPixelForPixel) {
     TempDir run;
     const std::string prefix = CloneWinePrefix(run.Path());
     const std::string list = (run.Path() / "pictures").string();
-    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
     {
-        test::ChildProcess child({"env", "WINEPREFIX=" + prefix, "wine", probe}, {-1, fd});
+        test::ChildProcess child({"env", "WINEPREFIX=" + prefix, "wine", probe},
+                                 {.output_file = list});
         // The first program in a new prefix starts wine's own services too.
         ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }, std::chrono::seconds(60)));
         EXPECT_EQ(child.ExitCode(), 0);
     }
-    close(fd);
     std::map<std::string, std::vector<std::uint32_t>> decoded;
     std::ifstream in(list);
     for (std::string line; std::getline(in, line);) {
@@ -269,15 +267,13 @@ TEST(Windows, ScreenReadersGetEveryLabelNamedByItsText) {
 
     TempDir out("colvexa-e2e-probe");
     const std::string list = (out.Path() / "objects").string();
-    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
     {
         test::ChildProcess child(
-            {"env", "WINEPREFIX=" + program.RunDir() + "/prefix", "wine", probe}, {-1, fd});
+            {"env", "WINEPREFIX=" + program.RunDir() + "/prefix", "wine", probe},
+            {.output_file = list});
         ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }));
         EXPECT_EQ(child.ExitCode(), 0);
     }
-    close(fd);
     // One "<role>\t<name>" line per label; the console ends its lines with "\r\n".
     std::ifstream in(list);
     std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/wait.h"
 #include "ui/framework/control.h"
 #include "ui/framework/form.h"
 #include "ui/framework/picture.h"
@@ -22,11 +23,19 @@ char** Argv();
 // The title the application takes from this test program's file name.
 inline constexpr const char* kTitle = "framework_test";
 
-// Runs the event loop until done() holds; false when the time is up.
-bool SpinUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(30));
+// Handles the events that are waiting: the pump for test::WaitUntil.
+void Pump();
+
+// Waits for done() while the event loop runs; false when the time is up.
+inline bool SpinUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return test::WaitUntil(done, limit, Pump);
+}
 // Runs the event loop for a while: for what must not happen.
-void SpinFor(std::chrono::milliseconds time);
+inline void SpinFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    SpinUntil([&] { return std::chrono::steady_clock::now() >= end; }, time * 2);
+}
 
 // What the error boxes showed: the last one's caption, text, buttons and icon, how many
 // there were and the most that were open at once.

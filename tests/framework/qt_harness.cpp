@@ -56,21 +56,8 @@ char** Argv() {
     return g_argv;
 }
 
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
-    }
-    return true;
-}
-
-void SpinFor(std::chrono::milliseconds time) {
-    QTest::qWait(static_cast<int>(time.count()));
+void Pump() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 struct BoxAnswerer::Impl : QObject {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/framework/harness.h"
+#include "tests/windows/pump.h"
 #include "ui/framework/widgetset.h"
 #include "ui/framework/win32/widgets.h"
 
@@ -50,25 +51,8 @@ char** Argv() {
     return g_argv;
 }
 
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
-
-void SpinFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    SpinUntil([&] { return std::chrono::steady_clock::now() >= end; }, time * 2);
+void Pump() {
+    test::PumpMessages();
 }
 
 namespace {

@@ -9,15 +9,18 @@ namespace colvexa::ui {
 namespace {
 
 using test::BoxAnswerer;
-using test::SpinUntil;
+using test::kWaitTimeout;
+using test::ProcessEvents;
 using test::ThrowingDesktop;
+using test::WaitUntil;
 
 TEST(EventLoop, AnExceptionInAHandlerIsShownAndTheTicksGoOn) {
     ThrowingDesktop desktop;
     desktop.fake.cursor = {3, 4};
     BoxAnswerer answerer;
     TForm1 form(desktop);
-    ASSERT_TRUE(SpinUntil([&] { return form.Label4->Caption() == "[3,4]"; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return form.Label4->Caption() == "[3,4]"; }, kWaitTimeout, ProcessEvents));
     EXPECT_EQ(answerer.Shown().count, 1);
     EXPECT_EQ(answerer.Shown().text, "The screen went away.");
     EXPECT_EQ(answerer.Shown().caption, "colvexa");
@@ -30,7 +33,8 @@ TEST(EventLoop, AnAbortIsDroppedSilently) {
     desktop.fake.cursor = {3, 4};
     BoxAnswerer answerer;
     TForm1 form(desktop);
-    ASSERT_TRUE(SpinUntil([&] { return form.Label4->Caption() == "[3,4]"; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return form.Label4->Caption() == "[3,4]"; }, kWaitTimeout, ProcessEvents));
     EXPECT_EQ(answerer.Shown().count, 0);
 }
 

@@ -15,14 +15,19 @@
 #include <vector>
 
 #include "platform/fake_desktop.h"
+#include "testkit/wait.h"
 #include "tests/ui/throwing_desktop.h"
+#include "tests/windows/pump.h"
 #include "ui/framework/application.h"
 #include "ui/unit1.h"
 
 namespace colvexa::ui {
 namespace {
 
+using test::kWaitTimeout;
+using test::PumpMessages;
 using test::ThrowingDesktop;
+using test::WaitUntil;
 
 // What a message box of this process showed: its caption, its texts, its buttons, and
 // whether it carried the stop icon. Answered with OK from another thread.
@@ -99,24 +104,6 @@ private:
     std::thread thread_;
 };
 
-// Runs the message loop until done() holds; false when the time is up.
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
-
 class Win32Widgetset : public testing::Test {
 protected:
     int argc = 1;
@@ -131,7 +118,8 @@ TEST_F(Win32Widgetset, AnExceptionInAHandlerIsShownInOneStopBoxAndTheTicksGoOn) 
     BoxAnswerer answerer;
     TForm1 form(desktop);
     form.Show();
-    ASSERT_TRUE(PumpUntil([&] { return form.Label4->Caption() == "[3,4]"; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return form.Label4->Caption() == "[3,4]"; }, kWaitTimeout, PumpMessages));
     const ShownBox shown = answerer.Shown();
     EXPECT_EQ(shown.count, 1);
     EXPECT_EQ(shown.caption, L"widgetset_test") << "the title from the executable's name";
