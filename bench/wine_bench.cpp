@@ -57,6 +57,7 @@ struct Session {
         }
         const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
         xcb_change_window_attributes(watcher.get(), server.Root(), XCB_CW_EVENT_MASK, mask);
+        xcb_flush(watcher.get());
         server.MovePointer(100, 100);
         std::fprintf(stderr, "  making the wine prefix\n");
         wineserver = std::make_unique<ChildProcess>(

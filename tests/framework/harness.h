@@ -17,9 +17,15 @@
 
 namespace colvexa::ui::harness {
 
-// The program's own arguments, for an application object of a test.
-int& Argc();
-char** Argv();
+// The test program's own arguments, for an application object of a test; main sets argv[0].
+inline int& Argc() {
+    static int argc = 1;
+    return argc;
+}
+inline char** Argv() {
+    static char* argv[2] = {nullptr, nullptr};
+    return argv;
+}
 // The title the application takes from this test program's file name.
 inline constexpr const char* kTitle = "framework_test";
 

@@ -18,9 +18,6 @@ namespace colvexa::ui::harness {
 
 namespace {
 
-int g_argc = 1;
-char* g_argv[2] = {nullptr, nullptr};
-
 std::vector<QMessageBox*> OpenBoxes() {
     std::vector<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -47,14 +44,6 @@ QWidget* Window(const TForm& form) {
 }
 
 }  // namespace
-
-int& Argc() {
-    return g_argc;
-}
-
-char** Argv() {
-    return g_argv;
-}
 
 void Pump() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

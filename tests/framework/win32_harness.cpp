@@ -15,9 +15,6 @@ namespace colvexa::ui::harness {
 
 namespace {
 
-int g_argc = 1;
-char* g_argv[2] = {nullptr, nullptr};
-
 HWND WindowOf(const TForm& form) {
     return reinterpret_cast<HWND>(form.NativeId());
 }
@@ -42,14 +39,6 @@ HBITMAP MakeDib(int width, int height, std::uint32_t*& pixels) {
 }
 
 }  // namespace
-
-int& Argc() {
-    return g_argc;
-}
-
-char** Argv() {
-    return g_argv;
-}
 
 void Pump() {
     test::PumpMessages();
@@ -250,9 +239,3 @@ TBounds Repainted(const TForm& form, const std::function<void()>& action) {
 }
 
 }  // namespace colvexa::ui::harness
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    colvexa::ui::harness::Argv()[0] = argv[0];
-    return RUN_ALL_TESTS();
-}

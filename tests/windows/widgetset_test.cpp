@@ -16,6 +16,7 @@
 
 #include "platform/fake_desktop.h"
 #include "testkit/wait.h"
+#include "tests/framework/harness.h"
 #include "tests/ui/throwing_desktop.h"
 #include "tests/windows/pump.h"
 #include "ui/framework/application.h"
@@ -29,81 +30,6 @@ using test::PumpMessages;
 using test::ThrowingDesktop;
 using test::WaitUntil;
 
-// What a message box of this process showed: its caption, its texts, its buttons, and
-// whether it carried the stop icon. Answered with OK from another thread.
-struct ShownBox {
-    int count = 0;
-    std::wstring caption;
-    std::vector<std::wstring> texts;
-    std::vector<std::wstring> buttons;
-    bool stopIcon = false;
-};
-
-BOOL CALLBACK NoteChild(HWND child, LPARAM data) {
-    auto* box = reinterpret_cast<ShownBox*>(data);
-    wchar_t name[32] = {};
-    wchar_t text[256] = {};
-    GetClassNameW(child, name, 32);
-    GetWindowTextW(child, text, 256);
-    if (_wcsicmp(name, L"Button") == 0 && IsWindowVisible(child)) {
-        box->buttons.push_back(text);
-    } else if (_wcsicmp(name, L"Static") == 0) {
-        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        if (icon != nullptr) {
-            box->stopIcon =
-                box->stopIcon || icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND));
-        } else if (text[0] != L'\0') {
-            box->texts.push_back(text);
-        }
-    }
-    return TRUE;
-}
-
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-        : thread_([this] {
-              while (!stop_) {
-                  HWND box = FindWindowW(L"#32770", nullptr);
-                  DWORD process = 0;
-                  if (box != nullptr) {
-                      GetWindowThreadProcessId(box, &process);
-                  }
-                  if (box != nullptr && process == GetCurrentProcessId() && IsWindowVisible(box)) {
-                      ShownBox seen;
-                      wchar_t caption[128] = {};
-                      GetWindowTextW(box, caption, 128);
-                      seen.caption = caption;
-                      EnumChildWindows(box, &NoteChild, reinterpret_cast<LPARAM>(&seen));
-                      {
-                          std::lock_guard<std::mutex> lock(mutex_);
-                          seen.count = shown_.count + 1;
-                          shown_ = seen;
-                      }
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      while (IsWindow(box) && IsWindowVisible(box) && !stop_) {
-                          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                      }
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-          }) {}
-    ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
-    }
-    ShownBox Shown() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return shown_;
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    ShownBox shown_;
-    std::thread thread_;
-};
-
 class Win32Widgetset : public testing::Test {
 protected:
     int argc = 1;
@@ -115,16 +41,16 @@ protected:
 TEST_F(Win32Widgetset, AnExceptionInAHandlerIsShownInOneStopBoxAndTheTicksGoOn) {
     ThrowingDesktop desktop;
     desktop.fake.cursor = {3, 4};
-    BoxAnswerer answerer;
+    harness::BoxAnswerer answerer;
     TForm1 form(desktop);
     form.Show();
     ASSERT_TRUE(
         WaitUntil([&] { return form.Label4->Caption() == "[3,4]"; }, kWaitTimeout, PumpMessages));
-    const ShownBox shown = answerer.Shown();
+    const harness::ShownBoxes shown = answerer.Shown();
     EXPECT_EQ(shown.count, 1);
-    EXPECT_EQ(shown.caption, L"widgetset_test") << "the title from the executable's name";
-    EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"The screen went away."});
-    EXPECT_EQ(shown.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(shown.caption, "widgetset_test") << "the title from the executable's name";
+    EXPECT_EQ(shown.text, "The screen went away.");
+    EXPECT_EQ(shown.buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(shown.stopIcon);
 }
 
