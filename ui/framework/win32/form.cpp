@@ -100,6 +100,8 @@ public:
     RECT Box() const;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
+    // Gives the window the icon SetIcon made.
+    void ApplyIcon();
 
     ~Win32FormWindow() override;
     WidgetHandle* ClientHandle() override { return client; }
@@ -150,8 +152,15 @@ HWND Win32FormWindow::Window() {
                         design.cx * scale, design.cy * scale, nullptr, nullptr,
                         GetModuleHandleW(nullptr), this);
         client->AttachWindow(window);
+        ApplyIcon();
     }
     return window;
+}
+
+void Win32FormWindow::ApplyIcon() {
+    for (const WPARAM size : {ICON_BIG, ICON_SMALL}) {
+        SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 RECT Win32FormWindow::Box() const {
@@ -331,19 +340,21 @@ TBounds Win32FormWindow::Bounds() const {
             (box.bottom - box.top) / scale};
 }
 
-// The taskbar's and the window's own picture; until one is set, the class's MAINICON.
+// The taskbar's and the window's own picture; until one is set, the class's MAINICON. A
+// window not made yet takes it when it is made.
 void Win32FormWindow::SetIcon(const TPicture& picture) {
     HICON made = CreatePictureIcon(picture);
     if (made == nullptr) {
         return;
     }
-    for (const WPARAM size : {ICON_BIG, ICON_SMALL}) {
-        SendMessageW(Window(), WM_SETICON, size, reinterpret_cast<LPARAM>(made));
-    }
-    if (icon != nullptr) {
-        DestroyIcon(icon);
-    }
+    HICON previous = icon;
     icon = made;
+    if (window != nullptr) {
+        ApplyIcon();
+    }
+    if (previous != nullptr) {
+        DestroyIcon(previous);
+    }
 }
 
 namespace {
