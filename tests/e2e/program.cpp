@@ -41,22 +41,37 @@ int CountColor(const QImage& image, QRgb rgb) {
     return count;
 }
 
+bool WaitForFirstTick(XServer& server, const Rect& main, int scale) {
+    const QImage text = ReadoutText("Label4");
+    const QImage design = text.scaled(text.size() * scale);
+    return server.WaitUntil([&] {
+        return Grab(server, {main.x + scale * (Program::kBorder + 36),
+                             main.y + scale * (Program::kBorder + 16), design.width(),
+                             design.height()}) != design;
+    });
+}
+
 std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height) {
     return test::ProgramWindows(server, width, height, ProgramWmInstance());
 }
 
-Program::Program(XServer& server) : server_(&server) {
+Program::Program(XServer& server, const Program* first_copy) : server_(&server) {
     // Under wine and openbox a start now and then leaves the window at 0,0 for good; such a
     // start is repeated, and the wine tests say how often.
     constexpr int kStarts = 5;
+    // Other copies' windows are there already.
+    const std::vector<xcb_window_t> others = ShownWindows(server, kMainWidth, kMainHeight);
     for (int start = 1;; ++start) {
-        Start(server.Display());
+        Start(server.Display(), first_copy);
         std::vector<xcb_window_t> windows;
         const bool shown = server.WaitUntil([&] {
             if (!child_->Running()) {
                 throw std::runtime_error("colvexa ended at start-up:\n" + Output());
             }
             windows = ShownWindows(server, kMainWidth, kMainHeight);
+            std::erase_if(windows, [&](xcb_window_t w) {
+                return std::find(others.begin(), others.end(), w) != others.end();
+            });
             return windows.size() == 1;
         });
         if (!shown) {
@@ -74,13 +89,7 @@ Program::Program(XServer& server) : server_(&server) {
     if (UnderWine()) {
         // Wine maps the window before the program's loop runs; a press before that can be
         // lost. The first tick's PIXEL text shows that the loop runs.
-        const QImage design = ReadoutText("Label4");
-        const bool ticking = server.WaitUntil([&] {
-            const Rect g = MainGeometry();
-            return Grab(server, {g.x + kBorder + 36, g.y + kBorder + 16, design.width(),
-                                 design.height()}) != design;
-        });
-        if (!ticking) {
+        if (!WaitForFirstTick(server, MainGeometry())) {
             throw std::runtime_error("colvexa's main window shows no tick");
         }
     }
@@ -101,14 +110,14 @@ Program::Program(XServer* server, std::string display) : server_(server) {
     Start(display);
 }
 
-void Program::Start(const std::string& display) {
+void Program::Start(const std::string& display, const Program* first_copy) {
     // The child gets the environment as it is while it starts.
     ScopedEnv display_env("DISPLAY", display);
     ScopedEnv platform_env("QT_QPA_PLATFORM", std::nullopt);
     ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime_dir_.Path().string());
     run_dir_ = std::make_unique<TempDir>("colvexa-e2e-run");
     child_ = std::make_unique<test::ChildProcess>(
-        ProgramCommand(run_dir_->Path().string()),
+        ProgramCommand(run_dir_->Path().string(), first_copy ? first_copy->RunDir() : ""),
         test::ChildProcess::Options{.output_file = OutputFile()});
 }
 

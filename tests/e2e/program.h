@@ -29,6 +29,11 @@ using test::XServer;
 // the text's own width), as a value label shows it.
 QImage ReadoutText(const std::string& text, int width = 0);
 
+// Waits until the main window at `main`, of `scale` screen pixels per design pixel, shows a
+// tick: its PIXEL no longer reads its design caption, so the program's loop runs and takes
+// presses. False on timeout.
+bool WaitForFirstTick(XServer& server, const Rect& main, int scale = 1);
+
 // The program's viewable top-level windows of the given size, found by the window class of
 // the program under test (program_command.h).
 std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height);
@@ -43,8 +48,9 @@ public:
     // Between the window's edge and its client area.
     static constexpr int kBorder = 2;
 
-    // Starts it and waits until its main window is on screen.
-    explicit Program(XServer& server);
+    // Starts it and waits until its main window is on screen. Beside a first copy, it is
+    // another start of the same installation: under wine, in the first copy's wine prefix.
+    explicit Program(XServer& server, const Program* first_copy = nullptr);
     // Only starts it: for runs that end before any window shows.
     Program(XServer* server, std::string display);
     ~Program();
@@ -78,7 +84,7 @@ public:
     std::string OutputFile() const;
 
 private:
-    void Start(const std::string& display);
+    void Start(const std::string& display, const Program* first_copy = nullptr);
     bool DragUnderWine(QPoint from, QPoint travel, int button, const Rect& expected);
     // Stops the program and cleans up after its start.
     void Stop();

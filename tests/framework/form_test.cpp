@@ -4,6 +4,7 @@
 #include "tests/framework/contract.h"
 #include "ui/framework/image.h"
 #include "ui/framework/timer.h"
+#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 namespace {
@@ -144,6 +145,84 @@ TEST_F(Modal, ClicksOnTheOtherFormsDoNothingMeanwhile) {
     EXPECT_EQ(clicks, 0);
     harness::Click(*picture, 5, 5);
     EXPECT_TRUE(SpinUntil([&] { return clicks == 1; }));
+}
+
+// Esc and Enter end a modal showing as its close does; outside one they do nothing, and do
+// not close the program.
+TEST_F(Modal, EscOrEnterEndsAModalShowingWithCancel) {
+    for (const TKey key : {TKey::vkEscape, TKey::vkReturn}) {
+        bool pressed = false;
+        bool ended = false;
+        RunSoon(&dialog, [&] {
+            pressed = SpinUntil([&] { return Active(dialog); });
+            harness::PressKey(key);
+            ended = SpinUntil([&] { return dialog.ModalResult() != mrNone; });
+            dialog.Close();  // ends a showing the key did not end
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_TRUE(pressed) << "the dialog never had the focus";
+        EXPECT_TRUE(ended) << (key == TKey::vkEscape ? "Esc" : "Enter") << " did not end it";
+        EXPECT_FALSE(dialog.Visible());
+    }
+    TForm* program = nullptr;
+    application.CreateForm(program, "Program", 300, 10, 60, 60, 0);
+    program->Show();
+    ASSERT_TRUE(SpinUntil([&] { return Active(*program); }));
+    for (const TKey key : {TKey::vkEscape, TKey::vkReturn}) {
+        harness::PressKey(key);
+    }
+    harness::SpinFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(program->Visible());
+    EXPECT_FALSE(application.Terminated());
+}
+
+// A form keeps its design place wherever all of it lies inside a monitor's work area; where
+// it would leave the screen, it opens inside the work area, moved by as little as it takes,
+// whether shown or shown modally.
+TEST_F(Contract, AFormOpensWhereItCanBeReached) {
+    const std::vector<MonitorBox> monitors = ScreenMonitors();
+    ASSERT_FALSE(monitors.empty());
+    const ScreenBox work = monitors.front().work;
+    // Screen pixels: the form's design size times the scale.
+    const ScreenBox size = TForm("Probe", 0, 0, 60, 40, 0).Window().ScreenBounds();
+    const int scale = size.width / 60;
+    const int right = work.Right() - size.width;
+    const int bottom = work.Bottom() - size.height;
+    struct Case {
+        const char* what;
+        int left;  // design pixels
+        int top;
+        ScreenBox placed;
+    };
+    const Case cases[] = {
+        {"at the work area's corner", right / scale, bottom / scale, {right, bottom, 0, 0}},
+        {"past the bottom right",
+         (work.Right() - 20) / scale,
+         (work.Bottom() - 10) / scale,
+         {right, bottom, 0, 0}},
+        {"past the top left",
+         work.left / scale - 30,
+         work.top / scale - 30,
+         {work.left, work.top, 0, 0}},
+    };
+    for (const bool modal : {false, true}) {
+        for (const Case& c : cases) {
+            TForm form("Form", c.left, c.top, 60, 40, 0);
+            ScreenBox seen;
+            if (modal) {
+                RunSoon(&form, [&] {
+                    seen = form.Window().ScreenBounds();
+                    form.Close();
+                });
+                form.ShowModal();
+            } else {
+                form.Show();
+                seen = form.Window().ScreenBounds();
+            }
+            EXPECT_EQ(seen, (ScreenBox{c.placed.left, c.placed.top, size.width, size.height}))
+                << c.what << (modal ? ", shown modally" : ", shown");
+        }
+    }
 }
 
 TEST_F(Contract, SetIconGivesTheWindowItsPicture) {

@@ -72,6 +72,8 @@ private:
 // A left click at x, y on the control, as the desktop delivers it: a window that takes no
 // input gets none.
 void Click(const TControl& control, int x, int y);
+// A press of the key, delivered where the keyboard focus is.
+void PressKey(TKey key);
 // The desktop asks the window to close, as its taskbar entry does.
 void RequestClose(const TForm& form);
 // Whether the desktop hands the window input, and whether it is the active window.

@@ -101,6 +101,13 @@ void Click(const TControl& control, int x, int y) {
                       widget->mapTo(window, QPoint(x, y)));
 }
 
+void PressKey(TKey key) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != nullptr) {
+        QTest::keyClick(focus, key == TKey::vkEscape ? Qt::Key_Escape : Qt::Key_Return);
+    }
+}
+
 void RequestClose(const TForm& form) {
     QWindow* window = Window(form)->windowHandle();
     QCoreApplication::postEvent(window, new QCloseEvent);

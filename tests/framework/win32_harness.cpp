@@ -143,6 +143,15 @@ void Click(const TControl& control, int x, int y) {
     SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+void PressKey(TKey key) {
+    const WPARAM code = key == TKey::vkEscape ? VK_ESCAPE : VK_RETURN;
+    HWND focus = GetFocus();
+    if (focus != nullptr) {
+        PostMessageW(focus, WM_KEYDOWN, code, 1);
+        PostMessageW(focus, WM_KEYUP, code, 1 | 3u << 30);
+    }
+}
+
 void RequestClose(const TForm& form) {
     PostMessageW(WindowOf(form), WM_CLOSE, 0, 0);
 }

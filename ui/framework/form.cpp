@@ -1,6 +1,7 @@
 #include "ui/framework/form.h"
 
 #include "ui/framework/application.h"
+#include "ui/framework/screen_place.h"
 #include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
@@ -34,6 +35,7 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
+    KeepReachable();
     window_->Show();
     Shown();
 }
@@ -81,6 +83,7 @@ void TForm::SetModalResult(int result) {
 int TForm::ShowModal() {
     modal_result_ = mrNone;
     modal_ = true;
+    KeepReachable();
     window_->BeginModal();
     Shown();
     while (modal_result_ == mrNone && (Application == nullptr || !Application->Terminated()) &&
@@ -89,6 +92,22 @@ int TForm::ShowModal() {
     modal_ = false;
     window_->EndModal();
     return modal_result_;
+}
+
+bool TForm::KeyDown(TKey key) {
+    if (modal_ && (key == TKey::vkEscape || key == TKey::vkReturn)) {
+        Close();
+        return true;
+    }
+    return false;
+}
+
+void TForm::KeepReachable() {
+    const ScreenBox box = window_->ScreenBounds();
+    const ScreenBox placed = PlaceReachable(box, ScreenMonitors());
+    if (placed.left != box.left || placed.top != box.top) {
+        window_->MoveOnScreen(placed.left, placed.top);
+    }
 }
 
 void TForm::Shown() {

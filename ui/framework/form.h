@@ -45,6 +45,9 @@ public:
     void SetModalResult(int result);
     int ModalResult() const { return modal_result_; }
     bool Modal() const { return modal_; }
+    // A key pressed in the window; true where the form acted on it. As in a dialog, Esc and
+    // Enter (its one command) end a modal showing with mrCancel.
+    bool KeyDown(TKey key);
 
     // Moves the window with the pointer until the left button is released: the drag where
     // the desktop offers no move of its own. The press was at x, y on pressed.
@@ -59,6 +62,9 @@ public:
 
 private:
     void Shown();
+    // Moves the window inside a monitor's work area where its place would leave the screen:
+    // a window nobody can reach, shown modally, would lock the program.
+    void KeepReachable();
 
     std::unique_ptr<FormWindow> window_;
     TControl* client_ = nullptr;

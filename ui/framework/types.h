@@ -68,6 +68,9 @@ struct TSize {
 // The pointer's shape over a control.
 enum class TCursor { crDefault, crCross, crHandPoint };
 
+// The keys a form acts on itself; a widgetset hands it no other.
+enum class TKey { vkEscape, vkReturn };
+
 // Modal results.
 inline constexpr int mrNone = 0;
 inline constexpr int mrCancel = 2;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ui/framework/screen_place.h"
 #include "ui/framework/types.h"
 
 // What each widgetset gives the framework's shared code, and all it gives: the rules (close
@@ -42,6 +44,9 @@ void ShowErrorBox(const std::string& caption, const std::string& text);
 
 // --- Forms ---
 
+// The monitors' bounds and work areas, in the pixels of FormWindow::ScreenBounds.
+std::vector<MonitorBox> ScreenMonitors();
+
 // A form's native window: borderless, white, of the designed outer size, not yet shown.
 class FormWindow {
 public:
@@ -53,6 +58,10 @@ public:
     virtual bool Visible() const = 0;
     // The outer box on the screen, in design pixels.
     virtual TBounds Bounds() const = 0;
+    // The outer box in the screen's own pixels, as ScreenMonitors gives the monitors, and
+    // moving it there; where it will be made, for a window not made yet.
+    virtual ScreenBox ScreenBounds() const = 0;
+    virtual void MoveOnScreen(int left, int top) = 0;
     virtual void SetIcon(const TPicture& icon) = 0;
     // A modal showing's start: every other window of the program takes no input, this one is
     // shown and activated. Its end gives the other windows their input back, hides this one
@@ -78,7 +87,7 @@ struct FormDesign {
 };
 
 // The window of a form. The window hands a close request from the desktop to form.Close()
-// and refuses it itself.
+// and refuses it itself, and a press of Esc or Enter to form.KeyDown.
 std::unique_ptr<FormWindow> CreateFormWindow(TForm& form, const FormDesign& design);
 
 // --- Controls ---

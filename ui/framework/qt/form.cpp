@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -17,7 +18,8 @@ namespace colvexa::ui {
 
 namespace {
 
-// The window itself: a close request from the desktop goes through the form.
+// The window itself: a close request from the desktop and the keys Esc and Enter go through
+// the form.
 class FormWidget : public QWidget {
 public:
     FormWidget(TForm& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), form_(form) {}
@@ -26,6 +28,16 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         form_.Close();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        const bool handled =
+            (key == Qt::Key_Escape && form_.KeyDown(TKey::vkEscape)) ||
+            ((key == Qt::Key_Return || key == Qt::Key_Enter) && form_.KeyDown(TKey::vkReturn));
+        if (!handled) {
+            QWidget::keyPressEvent(event);
+        }
     }
 
 private:
@@ -92,6 +104,11 @@ public:
     TBounds Bounds() const override {
         return {window.x(), window.y(), window.width(), window.height()};
     }
+    ScreenBox ScreenBounds() const override {
+        const QRect frame = window.frameGeometry();
+        return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+    void MoveOnScreen(int left, int top) override { window.move(left, top); }
     void SetIcon(const TPicture& icon) override {
         window.setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
     }

@@ -65,6 +65,7 @@ public:
     POINT origin{};  // where the window is made, in screen pixels
     SIZE design{};   // the window's size in design pixels
     std::wstring title;
+    HWND owner = nullptr;  // the window it stays above, without a taskbar entry of its own
     WidgetHandle* client = nullptr;
     int scale = 1;
     HWND previouslyActive = nullptr;  // while modal
@@ -109,6 +110,8 @@ public:
     void Hide() override;
     bool Visible() const override;
     TBounds Bounds() const override;
+    ScreenBox ScreenBounds() const override;
+    void MoveOnScreen(int left, int top) override;
     void SetIcon(const TPicture& picture) override;
     void BeginModal() override;
     void EndModal() override;
@@ -149,7 +152,7 @@ HWND Win32FormWindow::Window() {
     if (window == nullptr) {
         // WS_POPUP: no title bar and no border; the form's border is its own white.
         CreateWindowExW(extendedStyle, kFormClass, title.c_str(), WS_POPUP, origin.x, origin.y,
-                        design.cx * scale, design.cy * scale, nullptr, nullptr,
+                        design.cx * scale, design.cy * scale, owner, nullptr,
                         GetModuleHandleW(nullptr), this);
         client->AttachWindow(window);
         ApplyIcon();
@@ -169,6 +172,13 @@ RECT Win32FormWindow::Box() const {
         GetWindowRect(window, &box);
     }
     return box;
+}
+
+void Win32FormWindow::MoveOnScreen(int left, int top) {
+    origin = {left, top};
+    if (window != nullptr) {
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void Win32FormWindow::Paint() {
@@ -268,20 +278,37 @@ LRESULT Win32FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             break;
+        case WM_GETDPISCALEDSIZE: {
+            // The window scales in whole blocks, not as the system would.
+            const int newScale = ScaleForDpi(static_cast<int>(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = {design.cx * newScale, design.cy * newScale};
+            return TRUE;
+        }
         case WM_DPICHANGED: {
-            // On a screen of another scale: whole blocks of the new one, where the system
-            // suggests.
+            // On a screen of another scale: whole blocks of the new one.
             const int newScale = ScaleForDpi(HIWORD(wParam));
+            RECT now{};
+            GetWindowRect(window, &now);
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            const RECT box =
+                RescaledBox(now, scale, newScale, {design.cx * newScale, design.cy * newScale},
+                            *reinterpret_cast<const RECT*>(lParam), pointer);
             if (newScale != scale) {
                 scale = newScale;
                 client->RescaleTree(newScale);
             }
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, design.cx * scale,
-                         design.cy * scale, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(window, nullptr, box.left, box.top, box.right - box.left,
+                         box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
             InvalidateRect(window, nullptr, FALSE);
             return 0;
         }
+        case WM_KEYDOWN:
+            if ((wParam == VK_ESCAPE && form->KeyDown(TKey::vkEscape)) ||
+                (wParam == VK_RETURN && form->KeyDown(TKey::vkReturn))) {
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             form->Close();
             return 0;
@@ -296,7 +323,7 @@ std::unique_ptr<FormWindow> CreateFormWindow(TForm& form, const FormDesign& desi
     auto result = std::make_unique<Win32FormWindow>();
     Win32FormWindow& impl = *result;
     impl.form = &form;
-    impl.scale = ScreenScale();
+    impl.scale = OpeningScale(design.left, design.top);
     const int scale = impl.scale;
     impl.title = Widen(design.title);
     impl.extendedStyle = design.stayOnTop ? WS_EX_TOPMOST : 0;
@@ -332,6 +359,11 @@ void Win32FormWindow::Hide() {
 
 bool Win32FormWindow::Visible() const {
     return window != nullptr && IsWindowVisible(window) != FALSE;
+}
+
+ScreenBox Win32FormWindow::ScreenBounds() const {
+    const RECT box = Box();
+    return {box.left, box.top, box.right - box.left, box.bottom - box.top};
 }
 
 TBounds Win32FormWindow::Bounds() const {
@@ -371,7 +403,15 @@ BOOL CALLBACK DisableOther(HWND other, LPARAM data) {
 }  // namespace
 
 void Win32FormWindow::BeginModal() {
+    // Owned by the main window, as a dialog is: above it, and no taskbar entry of its own.
+    TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+    if (main != nullptr && main != form && main->Visible()) {
+        owner = reinterpret_cast<HWND>(main->NativeId());
+    }
     Window();
+    if (GetWindow(window, GW_OWNER) != owner) {
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    }
     previouslyActive = GetActiveWindow();
     disabled.clear();
     EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(this));
