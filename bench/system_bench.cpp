@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "testkit/child_process.h"
+#include "testkit/measure.h"
 #include "testkit/x_server.h"
 
 namespace {
@@ -33,7 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 using colvexa::platform::Connection;
 using colvexa::test::ChildProcess;
+using colvexa::test::CpuSeconds;
 using colvexa::test::FindOnPath;
+using colvexa::test::Median;
+using colvexa::test::ReadFile;
 using colvexa::test::XServer;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -53,23 +57,10 @@ void Log(const std::string& text) {
     std::fprintf(stderr, "  %s\n", text.c_str());
 }
 
-// Runs argv in the background with its stdout and stderr written to output.
+// Runs argv in the background with its stdout and stderr written to output, if named.
 std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
-                                    const std::string& output = "/dev/null") {
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        Fail("cannot open " + output);
-    }
-    auto child = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_fd = out});
-    close(out);
-    return child;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+                                    const std::string& output = {}) {
+    return std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_file = output});
 }
 
 // The values of one field of every thread's status file, added up.
@@ -82,34 +73,6 @@ long SumOverThreads(pid_t pid, const std::string& file,
         sum += value(ReadFile((task.path() / file).string()));
     }
     return sum;
-}
-
-// CPU time in seconds, all threads: the scheduler's own count in nanoseconds (the first field of
-// schedstat), or utime + stime in 10 ms clock ticks where the kernel keeps no schedstat.
-double CpuSeconds(pid_t pid) {
-    if (fs::exists("/proc/" + std::to_string(pid) + "/schedstat")) {
-        const long ns = SumOverThreads(pid, "schedstat", [](const std::string& text) {
-            return text.empty() ? 0L : std::stol(text);
-        });
-        return static_cast<double>(ns) * 1e-9;
-    }
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) {
-        Fail("no /proc stat for " + std::to_string(pid));
-    }
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    // Fields from the state (3rd): utime is the 14th, stime the 15th.
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Context switches, voluntary and not, all threads: each one a sleep and a wake-up, which on a
@@ -138,14 +101,6 @@ long StatusKb(pid_t pid, const char* key) {
         }
     }
     return -1;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty())
-        return 0;
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The private X server, its window manager, and a connection that watches the root.
@@ -381,12 +336,13 @@ std::map<std::string, std::string> KeyValues(const std::string& text, std::strin
     return kv;
 }
 
-// SevenTogether's CPU time per colour, from readout_bench's CSV.
+// The CPU time per colour of readout_bench's Tick (the eight texts of one tick), from its CSV;
+// -1 when the CSV has no such row.
 double ReadoutNs(const std::string& csv) {
     std::istringstream in(csv);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("SevenTogether,", 0) == 0 || line.rfind("\"SevenTogether\",", 0) == 0) {
+        if (line.rfind("Tick,", 0) == 0 || line.rfind("\"Tick\",", 0) == 0) {
             std::istringstream fields(line);
             std::string field;
             for (int i = 0; i < 4 && std::getline(fields, field, ','); ++i) {
@@ -461,9 +417,9 @@ int main(int argc, char** argv) try {
 
     std::fprintf(stderr, "readout benchmark\n");
     const std::string readout_out = (out_dir / "readout_bench.csv").string();
-    Start({(here / "readout_bench").string(), "--benchmark_filter=SevenTogether",
-           "--benchmark_format=csv"},
-          readout_out)
+    Start(
+        {(here / "readout_bench").string(), "--benchmark_filter=^Tick$", "--benchmark_format=csv"},
+        readout_out)
         ->Wait();
     const double readout_ns = ReadoutNs(ReadFile(readout_out));
 
@@ -535,8 +491,9 @@ int main(int argc, char** argv) try {
         "| Resident memory after 1,000 / 10,000 / 100,000 ticks (kB) | %ld / %ld / %ld (%+ld) | no "
         "growth |\n",
         rss1, rss10, rss100, rss100 - rss1);
-    std::printf("| Seven colour readouts, ns per colour (readout_bench) | %.0f | < 150 |\n",
-                readout_ns);
+    std::printf(
+        "| The eight readout texts of a tick, ns per colour (readout_bench) | %.0f | < 150 |\n",
+        readout_ns);
     std::printf(
         "\nTicks counted under callgrind (short / long span): colvexa %ld / %ld, x11_floor %ld / "
         "%ld, "

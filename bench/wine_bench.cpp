@@ -1,33 +1,39 @@
 // The Windows program against its Win32 floors under wine, in one wine session (one prefix,
 // one wine server) on a private Xvfb without a window manager: CPU per tick against a bare
 // SetTimer loop doing the same reads, start to window shown against a plain popup window,
-// and the program's size. Prints one Markdown table.
+// and the program's size. Prints one Markdown table. Everything it starts it stops, wine's
+// own services of the prefix included.
 // Usage: wine_bench COLVEXA.EXE WIN32_FLOOR.EXE  (./dev bench runs it)
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testkit/child_process.h"
+#include "testkit/measure.h"
+#include "testkit/scoped_env.h"
+#include "testkit/temp_dir.h"
+#include "testkit/x_server.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using colvexa::platform::Connection;
+using colvexa::test::ChildProcess;
+using colvexa::test::CpuSeconds;
+using colvexa::test::Median;
+using colvexa::test::ScopedEnv;
+using colvexa::test::TempDir;
+using colvexa::test::XServer;
 using namespace std::chrono_literals;
 
 constexpr int kStarts = 10;     // recorded starts of each, alternating
@@ -40,72 +46,48 @@ constexpr double kTicks = 200.0;
     throw std::runtime_error(what);
 }
 
-pid_t Spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        Fail("fork failed");
-    }
-    return pid;
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// CPU seconds of a process, all threads, from the scheduler's own count.
-double CpuSeconds(pid_t pid) {
-    double sum = 0;
-    std::error_code error;
-    for (const auto& task :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        const std::string text = ReadFile((task.path() / "schedstat").string());
-        sum += text.empty() ? 0.0 : std::stod(text) * 1e-9;
-    }
-    return sum;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty()      ? 0
-           : v.size() % 2 ? v[v.size() / 2]
-                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
+// The private X server with a connection that watches the root, and the wine session: a
+// prefix of its own with a persistent wine server.
 struct Session {
-    std::string display;
-    pid_t xvfb = -1;
-    pid_t wineserver = -1;
-    xcb_connection_t* watcher = nullptr;
-    xcb_window_t root = XCB_NONE;
+    Session()
+        : server({.width = 1280, .height = 1024, .depth = 24, .window_manager = false}),
+          watcher(xcb_connect(server.Display().c_str(), nullptr)) {
+        if (xcb_connection_has_error(watcher.get())) {
+            Fail("cannot connect to " + server.Display());
+        }
+        const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+        xcb_change_window_attributes(watcher.get(), server.Root(), XCB_CW_EVENT_MASK, mask);
+        xcb_flush(watcher.get());
+        server.MovePointer(100, 100);
+        std::fprintf(stderr, "  making the wine prefix\n");
+        wineserver = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"wineserver", "-f", "-p"}, ChildProcess::Options{});
+        if (ChildProcess({"wineboot", "--init"}, {}).Wait() != 0) {
+            Fail("wineboot failed");
+        }
+    }
+
+    // wineboot started the prefix's services (services.exe, winedevice.exe, plugplay.exe,
+    // svchost.exe), which outlive the programs: the wine server ends them with itself.
+    ~Session() {
+        ChildProcess({"wineserver", "-k"}, {}).Wait();
+        wineserver->Wait();
+    }
+
+    XServer server;
+    Connection watcher;
+    TempDir prefix{"colvexa-wine-bench"};
+    ScopedEnv prefix_env{"WINEPREFIX", prefix.Path().string()};
+    ScopedEnv debug_env{"WINEDEBUG", "-all"};
+    ScopedEnv overrides_env{"WINEDLLOVERRIDES", "mscoree,mshtml="};
+    std::unique_ptr<ChildProcess> wineserver;
 };
 
 // Waits for the map of a child of the root of the window's size; the time it took.
 std::optional<double> WaitForMap(Session& s, Clock::time_point from, int width, int height) {
     const auto deadline = from + 30s;
     while (Clock::now() < deadline) {
-        xcb_generic_event_t* event = xcb_poll_for_event(s.watcher);
+        xcb_generic_event_t* event = xcb_poll_for_event(s.watcher.get());
         if (event == nullptr) {
             std::this_thread::sleep_for(1ms);
             continue;
@@ -115,7 +97,7 @@ std::optional<double> WaitForMap(Session& s, Clock::time_point from, int width, 
         if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
             const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(
-                    s.watcher, xcb_get_geometry(s.watcher, map->window), nullptr)) {
+                    s.watcher.get(), xcb_get_geometry(s.watcher.get(), map->window), nullptr)) {
                 found = g->width == width && g->height == height;
                 std::free(g);
             }
@@ -129,13 +111,13 @@ std::optional<double> WaitForMap(Session& s, Clock::time_point from, int width, 
 }
 
 double StartTime(Session& s, const std::vector<std::string>& argv) {
-    while (xcb_generic_event_t* stale = xcb_poll_for_event(s.watcher)) {
+    while (xcb_generic_event_t* stale = xcb_poll_for_event(s.watcher.get())) {
         std::free(stale);
     }
     const auto from = Clock::now();
-    const pid_t pid = Spawn(argv);
+    ChildProcess child(argv, {});
     const std::optional<double> took = WaitForMap(s, from, 154, 213);
-    Stop(pid);
+    child.Stop();
     if (!took) {
         Fail("no window showed for " + argv.back());
     }
@@ -144,14 +126,14 @@ double StartTime(Session& s, const std::vector<std::string>& argv) {
 
 // Process and wine server CPU per tick, in microseconds.
 std::pair<double, double> CpuPerTick(Session& s, const std::vector<std::string>& argv) {
-    const pid_t pid = Spawn(argv);
+    ChildProcess child(argv, {});
     std::this_thread::sleep_for(kSettle);
-    const double own0 = CpuSeconds(pid);
-    const double server0 = CpuSeconds(s.wineserver);
+    const double own0 = CpuSeconds(child.Pid());
+    const double server0 = CpuSeconds(s.wineserver->Pid());
     std::this_thread::sleep_for(kCpuSpan);
-    const double own = CpuSeconds(pid) - own0;
-    const double server = CpuSeconds(s.wineserver) - server0;
-    Stop(pid);
+    const double own = CpuSeconds(child.Pid()) - own0;
+    const double server = CpuSeconds(s.wineserver->Pid()) - server0;
+    child.Stop();
     return {own / kTicks * 1e6, server / kTicks * 1e6};
 }
 
@@ -166,48 +148,6 @@ int main(int argc, char** argv) try {
     const std::string floor = fs::absolute(argv[2]).string();
 
     Session s;
-    int fds[2];
-    if (pipe(fds) != 0) {
-        Fail("pipe");
-    }
-    s.xvfb = fork();
-    if (s.xvfb == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-noreset",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    if (read(fds[0], number, sizeof number - 1) <= 0) {
-        Fail("Xvfb did not start");
-    }
-    close(fds[0]);
-    s.display = std::string(":").append(std::to_string(std::atoi(number)));
-    setenv("DISPLAY", s.display.c_str(), 1);
-    s.watcher = xcb_connect(s.display.c_str(), nullptr);
-    if (xcb_connection_has_error(s.watcher)) {
-        Fail("cannot connect to " + s.display);
-    }
-    s.root = xcb_setup_roots_iterator(xcb_get_setup(s.watcher)).data->root;
-    const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
-    xcb_change_window_attributes(s.watcher, s.root, XCB_CW_EVENT_MASK, mask);
-    xcb_warp_pointer(s.watcher, XCB_NONE, s.root, 0, 0, 0, 0, 100, 100);
-    xcb_flush(s.watcher);
-
-    char prefix[] = "/tmp/colvexa-wine-bench-XXXXXX";
-    if (mkdtemp(prefix) == nullptr) {
-        Fail("mkdtemp");
-    }
-    setenv("WINEPREFIX", prefix, 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    std::fprintf(stderr, "  making the wine prefix\n");
-    s.wineserver = Spawn({"wineserver", "-f", "-p"});
-    if (std::system("wineboot --init >/dev/null 2>&1") != 0) {
-        Fail("wineboot failed");
-    }
 
     std::fprintf(stderr, "  start to window shown, %d starts each\n", kStarts + 1);
     std::vector<double> programStarts;
@@ -231,9 +171,6 @@ int main(int argc, char** argv) try {
         floorOwn.push_back(f.first);
         floorServer.push_back(f.second);
     }
-    Stop(s.wineserver);
-    fs::remove_all(prefix);
-    Stop(s.xvfb);
 
     const double pOwn = Median(programOwn), fOwn = Median(floorOwn);
     const double pAll = pOwn + Median(programServer), fAll = fOwn + Median(floorServer);

@@ -26,8 +26,9 @@ public:
     // The cursor hot spot; false, with point untouched, when it cannot be read.
     virtual bool CursorPos(CursorPoint& point) = 0;
 
-    // The pixel at (x, y) as 0x00BBGGRR, or kUnreadPixel when it cannot be read.
-    // Reads exactly that one pixel and keeps nothing between calls.
+    // The pixel at (x, y) as 0x00BBGGRR, or kUnreadPixel when it cannot be read. The colour
+    // is that of the screen now: the X11 and Win32 backends read that one pixel at each call;
+    // the Wayland backend answers from the last picture the screen cast sent.
     virtual std::uint32_t PixelAt(std::int32_t x, std::int32_t y) = 0;
 
     // Puts the window at the top of the top-most windows with its place and size unchanged,

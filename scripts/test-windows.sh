@@ -33,7 +33,9 @@ install_deps() {
         "${missing[@]}" >/dev/null
 }
 
-# The presets of tests/windows (a project of its own: the main one needs Qt).
+# The presets of tests/windows: a project of its own, which builds GoogleTest from source with
+# the cross compiler and registers its tests without discovery (that would run wine at build
+# time); the main project, built for Windows, makes the program alone.
 build() {
     say "cross-building ($1)"
     (cd tests/windows && cmake --preset "$1" >/dev/null && cmake --build --preset "$1")

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "testkit/wait.h"
+
 namespace colvexa::test {
 namespace {
 
@@ -62,7 +64,18 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     if (null_fd < 0) {
         throw std::runtime_error("cannot open /dev/null: " + std::string(std::strerror(errno)));
     }
-    const int output_fd = options.output_fd >= 0 ? options.output_fd : null_fd;
+    const int file_fd =
+        options.output_file.empty()
+            ? -1
+            : open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!options.output_file.empty() && file_fd < 0) {
+        close(null_fd);
+        throw std::runtime_error("cannot write " + options.output_file + ": " +
+                                 std::strerror(errno));
+    }
+    const int output_fd = file_fd >= 0             ? file_fd
+                          : options.output_fd >= 0 ? options.output_fd
+                                                   : null_fd;
     const int keep_fd = options.inherited_fd;
     const pid_t parent = getpid();
 
@@ -91,6 +104,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
     }
     const int fork_errno = errno;
     close(null_fd);
+    if (file_fd >= 0) {
+        close(file_fd);
+    }
     if (pid_ < 0) {
         throw std::runtime_error("cannot start " + name_ + ": " + std::strerror(fork_errno));
     }
@@ -135,14 +151,15 @@ void ChildProcess::Stop(std::chrono::milliseconds grace) {
         return;
     }
     kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const bool ended = WaitUntil(
+        [this] {
+            int status = 0;
+            return waitpid(pid_, &status, WNOHANG) == pid_;
+        },
+        grace);
+    if (ended) {
+        pid_ = -1;
+        return;
     }
     kill(pid_, SIGKILL);
     int status = 0;

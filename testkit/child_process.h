@@ -22,6 +22,8 @@ public:
         int inherited_fd = -1;
         // Where the child's stdout and stderr go; -1 for /dev/null.
         int output_fd = -1;
+        // Or a file, made afresh, for them.
+        std::string output_file = {};
     };
 
     // Looks the program up on PATH; throws std::runtime_error when it cannot be started.

@@ -1,5 +1,7 @@
 #include "testkit/x_server.h"
+
 #include "platform/x11/xcb_util.h"
+#include "testkit/measure.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -95,17 +97,6 @@ std::string ReadLine(int fd, Clock::time_point deadline) {
     return {};
 }
 
-std::string ReadAll(int fd) {
-    std::string text;
-    lseek(fd, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
 // The top bits of an 8-bit channel value, placed in the mask.
 std::uint32_t IntoMask(std::uint32_t value8, std::uint32_t mask) {
     if (mask == 0) {
@@ -150,11 +141,7 @@ void XServer::StartXvfb() {
     }
     Fd read_end(pipe_fds[0]);
     Fd write_end(pipe_fds[1]);
-    char log_name[] = "/tmp/colvexa-xvfb-XXXXXX";
-    Fd log(mkostemp(log_name, O_CLOEXEC));
-    if (log.get() >= 0) {
-        unlink(log_name);
-    }
+    const std::filesystem::path log = files_.Path() / "xvfb.log";
 
     const std::string screen = std::to_string(options_.width) + "x" +
                                std::to_string(options_.height) + "x" +
@@ -166,14 +153,14 @@ void XServer::StartXvfb() {
     if (!options_.shared_memory) {
         command.insert(command.end(), {"-extension", "MIT-SHM"});
     }
-    xvfb_ =
-        std::make_unique<ChildProcess>(command, ChildProcess::Options{write_end.get(), log.get()});
+    xvfb_ = std::make_unique<ChildProcess>(
+        command, ChildProcess::Options{.inherited_fd = write_end.get(), .output_file = log});
     write_end.Close();
 
     const std::string number = ReadLine(read_end.get(), Clock::now() + std::chrono::seconds(30));
     if (number.empty()) {
         xvfb_->Stop();
-        throw std::runtime_error("Xvfb " + screen + " did not start:\n" + ReadAll(log.get()));
+        throw std::runtime_error("Xvfb " + screen + " did not start:\n" + ReadFile(log));
     }
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
@@ -232,17 +219,7 @@ void XServer::Require(bool done, const std::string& what) {
 }
 
 bool XServer::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        if (pump) {
-            pump();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return test::WaitUntil(done, timeout, pump);
 }
 
 void XServer::FakeInput(std::uint8_t type, std::uint8_t detail, int x, int y) {

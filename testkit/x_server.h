@@ -14,6 +14,8 @@
 
 #include "platform/x11/xcb_util.h"
 #include "testkit/child_process.h"
+#include "testkit/temp_dir.h"
+#include "testkit/wait.h"
 
 namespace colvexa::test {
 
@@ -45,7 +47,7 @@ struct XServerOptions {
 // carried it out, and throw std::runtime_error when that does not happen in time.
 class XServer {
 public:
-    static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(10);
+    static constexpr std::chrono::milliseconds kTimeout = kWaitTimeout;
 
     explicit XServer(const XServerOptions& options = {});
     ~XServer();
@@ -66,7 +68,7 @@ public:
     // Called between polls while waiting, e.g. [] { QCoreApplication::processEvents(); }.
     std::function<void()> pump;
 
-    // Polls done() until it holds; false on timeout.
+    // test::WaitUntil with the pump above.
     bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kTimeout);
 
     // Pointer and buttons, through XTest. The point must be on the screen.
@@ -140,6 +142,7 @@ private:
                     std::initializer_list<std::uint32_t> data);
 
     XServerOptions options_;
+    TempDir files_{"colvexa-xvfb"};  // the server's log
     SavedDisplay saved_display_;
     std::unique_ptr<ChildProcess> xvfb_;
     std::string display_;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "ui/framework/handler.h"
-#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 

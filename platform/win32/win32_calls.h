@@ -1,7 +1,8 @@
 #pragma once
 
 // The Win32 calls behind the Windows desktop and shell, as plain functions over window
-// handles, so that they can be tested without Qt. The only code that includes <windows.h>.
+// handles, so that they can be tested without Qt. With the framework's Win32 widgetset
+// (ui/framework/win32/widgets.h), the only code of the program that includes <windows.h>.
 
 #ifndef NOMINMAX
 #define NOMINMAX

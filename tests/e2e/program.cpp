@@ -1,5 +1,7 @@
 #include "tests/e2e/program.h"
 
+#include "testkit/measure.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -109,12 +111,6 @@ Program::Program(XServer* server, std::string display) : server_(server) {
 }
 
 void Program::Start(const std::string& display, const Program* first_copy) {
-    char name[] = "/tmp/colvexa-e2e-output-XXXXXX";
-    output_fd_ = mkostemp(name, O_CLOEXEC);
-    if (output_fd_ < 0) {
-        throw std::runtime_error("mkostemp: " + std::string(std::strerror(errno)));
-    }
-    unlink(name);
     // The child gets the environment as it is while it starts.
     ScopedEnv display_env("DISPLAY", display);
     ScopedEnv platform_env("QT_QPA_PLATFORM", std::nullopt);
@@ -122,7 +118,7 @@ void Program::Start(const std::string& display, const Program* first_copy) {
     run_dir_ = std::make_unique<TempDir>("colvexa-e2e-run");
     child_ = std::make_unique<test::ChildProcess>(
         ProgramCommand(run_dir_->Path().string(), first_copy ? first_copy->RunDir() : ""),
-        test::ChildProcess::Options{-1, output_fd_});
+        test::ChildProcess::Options{.output_file = OutputFile()});
 }
 
 void Program::Stop() {
@@ -130,10 +126,6 @@ void Program::Stop() {
     if (run_dir_ != nullptr) {
         ProgramGone(run_dir_->Path().string());
         run_dir_.reset();
-    }
-    if (output_fd_ >= 0) {
-        close(output_fd_);
-        output_fd_ = -1;
     }
 }
 
@@ -253,26 +245,18 @@ bool Program::DragUnderWine(QPoint from, QPoint travel, int button, const Rect& 
 }
 
 std::optional<int> Program::WaitForExit() {
-    const auto deadline = std::chrono::steady_clock::now() + XServer::kTimeout;
-    while (child_->Running()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!test::WaitUntil([&] { return !child_->Running(); })) {
+        return std::nullopt;
     }
     return child_->ExitCode();
 }
 
 std::string Program::Output() const {
-    std::string text;
-    char buffer[4096];
-    off_t at = 0;
-    ssize_t n = 0;
-    while ((n = pread(output_fd_, buffer, sizeof buffer, at)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(n));
-        at += n;
-    }
-    return text;
+    return test::ReadFile(OutputFile());
+}
+
+std::string Program::OutputFile() const {
+    return (runtime_dir_.Path() / "output").string();
 }
 
 }  // namespace colvexa::e2e

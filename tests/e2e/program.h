@@ -80,6 +80,8 @@ public:
     bool Running() { return child_->Running(); }
     // What it wrote on stdout and stderr so far.
     std::string Output() const;
+    // Where the program's stdout and stderr go, for the run's whole life.
+    std::string OutputFile() const;
 
 private:
     void Start(const std::string& display, const Program* first_copy = nullptr);
@@ -92,7 +94,6 @@ private:
     XServer* server_;
     TempDir runtime_dir_{"colvexa-e2e"};
     std::unique_ptr<TempDir> run_dir_;  // the start's own, for its command
-    int output_fd_ = -1;
     std::unique_ptr<test::ChildProcess> child_;
     xcb_window_t main_ = XCB_NONE;
     // Sees the client messages that go to the window manager.

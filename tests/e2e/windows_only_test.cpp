@@ -99,33 +99,45 @@ bool CopyWithDamagedPicture(const std::string& program, const std::string& copy,
     return damaged > 0;
 }
 
-// A damaged program file whose close picture cannot be read: a start-up error.
-TEST(Windows, AStartUpErrorIsShownInOneStopBoxCaptionedWithTheTitle) {
-    TempDir folder("colvexa-e2e-damaged");
-    const std::string damaged = (folder.Path() / "Colvexa.exe").string();
-    const char* original = std::getenv("COLVEXA_WINDOWS_PROGRAM");
-    ASSERT_NE(original, nullptr);
-    ASSERT_TRUE(CopyWithDamagedPicture(original, damaged, "close16.png"));
-    ScopedEnv program_file("COLVEXA_WINDOWS_PROGRAM", damaged);
-    ScopedEnv trace("WINEDEBUG", "-all,trace+msgbox");
-    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
-    Program program(&server, server.Display());
-    std::vector<xcb_window_t> boxes;
-    ASSERT_TRUE(server.WaitUntil([&] {
-        boxes = WindowsNamed(server, "Colvexa");
-        return boxes.size() == 1;
-    })) << program.Output();
-    // The box's own text, as wine's message box dialog took it.
-    EXPECT_NE(program.Output().find("L\"The picture close16.png is missing.\""), std::string::npos)
-        << program.Output();
-    const Rect box = *server.Geometry(boxes.front());
-    EXPECT_TRUE(server.WaitUntil([&] { return CountStopRed(Grab(server, box)) > 40; }))
-        << "no stop icon";
-    EXPECT_TRUE(ShownWindows(server, Program::kMainWidth, Program::kMainHeight).empty());
+// A damaged program file whose picture cannot be read: a start-up error. The close picture
+// is read before the main window's timer exists, the About window's tick after it: then the
+// timer must not tick behind the box (a tick shows the main window, top-most).
+TEST(Windows, AStartUpErrorIsShownInOneStopBoxCaptionedWithTheTitleAndNothingElse) {
+    for (const char* picture : {"close16.png", "tick24.png"}) {
+        SCOPED_TRACE(picture);
+        TempDir folder("colvexa-e2e-damaged");
+        const std::string damaged = (folder.Path() / "Colvexa.exe").string();
+        const char* original = std::getenv("COLVEXA_WINDOWS_PROGRAM");
+        ASSERT_NE(original, nullptr);
+        ASSERT_TRUE(CopyWithDamagedPicture(original, damaged, picture));
+        ScopedEnv program_file("COLVEXA_WINDOWS_PROGRAM", damaged);
+        ScopedEnv trace("WINEDEBUG", "-all,trace+msgbox");
+        XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
+        Program program(&server, server.Display());
+        std::vector<xcb_window_t> boxes;
+        ASSERT_TRUE(server.WaitUntil([&] {
+            boxes = WindowsNamed(server, "Colvexa");
+            return boxes.size() == 1;
+        })) << program.Output();
+        // The box's own text, as wine's message box dialog took it.
+        EXPECT_NE(
+            program.Output().find("L\"The picture " + std::string(picture) + " is missing.\""),
+            std::string::npos)
+            << program.Output();
+        const Rect box = *server.Geometry(boxes.front());
+        EXPECT_TRUE(server.WaitUntil([&] { return CountStopRed(Grab(server, box)) > 40; }))
+            << "no stop icon";
+        // Twenty ticks' time with the box open: no main window comes up behind it.
+        EXPECT_FALSE(server.WaitUntil(
+            [&] {
+                return !ShownWindows(server, Program::kMainWidth, Program::kMainHeight).empty();
+            },
+            std::chrono::seconds(1)));
 
-    // One button, in the middle at the bottom: OK.
-    program.Click({box.x + box.width / 2, box.y + box.height - 18});
-    EXPECT_EQ(program.WaitForExit(), 1) << "the run did not succeed, as on Linux";
+        // One button, in the middle at the bottom: OK.
+        program.Click({box.x + box.width / 2, box.y + box.height - 18});
+        EXPECT_EQ(program.WaitForExit(), 1) << "the run did not succeed, as on Linux";
+    }
 }
 
 TEST(Windows, ThePaletteIsTheLinuxDecodeOfItsJpegPixelForPixel) {
@@ -160,15 +172,13 @@ TEST(Windows, TheIconsAreTheLinuxDecodeOfTheirPngsPixelForPixel) {
     TempDir run;
     const std::string prefix = CloneWinePrefix(run.Path());
     const std::string list = (run.Path() / "pictures").string();
-    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
     {
-        test::ChildProcess child({"env", "WINEPREFIX=" + prefix, "wine", probe}, {-1, fd});
+        test::ChildProcess child({"env", "WINEPREFIX=" + prefix, "wine", probe},
+                                 {.output_file = list});
         // The first program in a new prefix starts wine's own services too.
         ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }, std::chrono::seconds(60)));
         EXPECT_EQ(child.ExitCode(), 0);
     }
-    close(fd);
     std::map<std::string, std::vector<std::uint32_t>> decoded;
     std::ifstream in(list);
     for (std::string line; std::getline(in, line);) {
@@ -257,15 +267,13 @@ TEST(Windows, ScreenReadersGetEveryLabelNamedByItsText) {
 
     TempDir out("colvexa-e2e-probe");
     const std::string list = (out.Path() / "objects").string();
-    const int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
     {
         test::ChildProcess child(
-            {"env", "WINEPREFIX=" + program.RunDir() + "/prefix", "wine", probe}, {-1, fd});
+            {"env", "WINEPREFIX=" + program.RunDir() + "/prefix", "wine", probe},
+            {.output_file = list});
         ASSERT_TRUE(server.WaitUntil([&] { return !child.Running(); }));
         EXPECT_EQ(child.ExitCode(), 0);
     }
-    close(fd);
     // One "<role>\t<name>" line per label; the console ends its lines with "\r\n".
     std::ifstream in(list);
     std::vector<std::string> names;

@@ -2,12 +2,11 @@
 #include <stdlib.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "platform/xdg_shell.h"
+#include "testkit/wait.h"
 
 namespace colvexa::platform {
 namespace {
@@ -36,11 +35,8 @@ TEST(XdgShell, WithoutAnOpenerOnPathEachClickFailsAndKeepsNoDescriptor) {
     for (int click = 0; click < 20; ++click) {
         shell.OpenAddress("https://www.example.com/", [&](bool opened) { failures += !opened; });
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (failures < 20 && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    test::WaitUntil([&] { return failures == 20; }, test::kWaitTimeout,
+                    [] { QCoreApplication::processEvents(); });
     setenv("PATH", saved.c_str(), 1);
 
     EXPECT_EQ(failures, 20);

@@ -17,10 +17,12 @@ using platform::FakeDesktop;
 using platform::FakeShell;
 using test::BoxAnswerer;
 using test::Click;
+using test::kWaitTimeout;
 using test::Press;
+using test::ProcessEvents;
 using test::Release;
-using test::SpinUntil;
 using test::W;
+using test::WaitUntil;
 
 TEST(ExtractFileExtUpper, TakesTheTextFromTheLastDotUnlessAPathFollows) {
     const std::pair<const char*, const char*> cases[] = {
@@ -132,13 +134,15 @@ TEST_F(AboutWindow, LayoutIsAsDesigned) {
 
 TEST_F(AboutWindow, ShowsModallyWhileTheReadoutsGoOn) {
     desktop.pixel = 0x00000000;
-    ASSERT_TRUE(SpinUntil([&] { return main.Label2->Caption() == "[0,0,0]"; }));
+    ASSERT_TRUE(WaitUntil([&] { return main.Label2->Caption() == "[0,0,0]"; }, kWaitTimeout,
+                          ProcessEvents));
     bool shown = false;
     ShowAbout([&] {
         shown = about.Visible() && W(about)->isModal();
         EXPECT_EQ(W(about)->pos(), QPoint(445, 523));
         desktop.pixel = 0x00FF8000;
-        EXPECT_TRUE(SpinUntil([&] { return main.Label2->Caption() == "[0,128,255]"; }));
+        EXPECT_TRUE(WaitUntil([&] { return main.Label2->Caption() == "[0,128,255]"; }, kWaitTimeout,
+                              ProcessEvents));
     });
     EXPECT_TRUE(shown);
     EXPECT_FALSE(about.Visible());

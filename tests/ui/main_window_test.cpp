@@ -171,7 +171,9 @@ TEST_F(MainWindow, WorkedTicksSetTheSwatchAndAllEightReadouts) {
         ASSERT_FALSE(desktop.topmost_windows.empty());
         EXPECT_EQ(desktop.topmost_windows.back(), &form);
     }
-    EXPECT_EQ(form.Label4->Width(), 6 * 9);  // "[-5,1079]": the label follows its text
+    // Over the plain white a readout paints its white itself and keeps the width of its
+    // longest text, "[1919,1079]".
+    EXPECT_EQ(form.Label4->Width(), 6 * 11);
 }
 
 TEST_F(MainWindow, AnUnreadablePixelShowsNotReadInsteadOfWhite) {

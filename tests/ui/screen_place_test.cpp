@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
 namespace colvexa::ui {
-
-void PrintTo(const ScreenBox& box, std::ostream* out) {
-    *out << box.left << "," << box.top << " " << box.width << "x" << box.height;
-}
-
 namespace {
 
 MonitorBox Monitor(int left, int top, int width, int height, int panel = 0) {

@@ -1,7 +1,6 @@
 #include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -48,16 +47,8 @@ void Click(const ui::TControl* control, QPoint at) {
     Release(control, Qt::LeftButton, at);
 }
 
-bool SpinUntil(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+void ProcessEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace colvexa::test

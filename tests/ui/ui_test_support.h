@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPoint>
 
+#include "testkit/wait.h"
 #include "ui/framework/control.h"
 #include "ui/framework/form.h"
 #include "ui/framework/qt/widgets.h"
@@ -47,7 +48,7 @@ inline QWidget* W(const ui::TForm& form) {
     return ui::WidgetOf(form);
 }
 
-// Runs the event loop until done() holds or the time is up; false on time-out.
-bool SpinUntil(const std::function<bool()>& done, int milliseconds = 5000);
+// Runs the event loop while waiting: the pump for test::WaitUntil.
+void ProcessEvents();
 
 }  // namespace colvexa::test

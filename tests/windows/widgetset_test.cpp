@@ -16,8 +16,12 @@
 
 #include "platform/fake_desktop.h"
 #include "platform/fake_shell.h"
+#include "testkit/wait.h"
+#include "tests/framework/harness.h"
+#include "tests/ui/throwing_desktop.h"
+#include "tests/windows/pump.h"
 #include "ui/framework/application.h"
-#include "ui/framework/exception.h"
+#include "ui/framework/timer.h"
 #include "ui/framework/win32/widgets.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -25,118 +29,10 @@
 namespace colvexa::ui {
 namespace {
 
-// A desktop whose pixel read throws a given number of times.
-class ThrowingDesktop : public platform::Desktop {
-public:
-    platform::FakeDesktop fake;
-    int throws = 1;
-
-    bool CursorPos(platform::CursorPoint& point) override { return fake.CursorPos(point); }
-    std::uint32_t PixelAt(std::int32_t x, std::int32_t y) override {
-        if (throws > 0) {
-            --throws;
-            throw Exception("The screen went away");
-        }
-        return fake.PixelAt(x, y);
-    }
-    void PlaceTopmost(platform::NativeWindow& window) override { fake.PlaceTopmost(window); }
-    bool StartSystemMove(platform::NativeWindow& window) override {
-        return fake.StartSystemMove(window);
-    }
-};
-
-// What a message box of this process showed: its caption, its texts, its buttons, and
-// whether it carried the stop icon. Answered with OK from another thread.
-struct ShownBox {
-    int count = 0;
-    std::wstring caption;
-    std::vector<std::wstring> texts;
-    std::vector<std::wstring> buttons;
-    bool stopIcon = false;
-};
-
-BOOL CALLBACK NoteChild(HWND child, LPARAM data) {
-    auto* box = reinterpret_cast<ShownBox*>(data);
-    wchar_t name[32] = {};
-    wchar_t text[256] = {};
-    GetClassNameW(child, name, 32);
-    GetWindowTextW(child, text, 256);
-    if (_wcsicmp(name, L"Button") == 0 && IsWindowVisible(child)) {
-        box->buttons.push_back(text);
-    } else if (_wcsicmp(name, L"Static") == 0) {
-        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        if (icon != nullptr) {
-            box->stopIcon =
-                box->stopIcon || icon == LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_HAND));
-        } else if (text[0] != L'\0') {
-            box->texts.push_back(text);
-        }
-    }
-    return TRUE;
-}
-
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-        : thread_([this] {
-              while (!stop_) {
-                  HWND box = FindWindowW(L"#32770", nullptr);
-                  DWORD process = 0;
-                  if (box != nullptr) {
-                      GetWindowThreadProcessId(box, &process);
-                  }
-                  if (box != nullptr && process == GetCurrentProcessId() && IsWindowVisible(box)) {
-                      ShownBox seen;
-                      wchar_t caption[128] = {};
-                      GetWindowTextW(box, caption, 128);
-                      seen.caption = caption;
-                      EnumChildWindows(box, &NoteChild, reinterpret_cast<LPARAM>(&seen));
-                      {
-                          std::lock_guard<std::mutex> lock(mutex_);
-                          seen.count = shown_.count + 1;
-                          shown_ = seen;
-                      }
-                      PostMessageW(box, WM_COMMAND, IDOK, 0);
-                      while (IsWindow(box) && IsWindowVisible(box) && !stop_) {
-                          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                      }
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-          }) {}
-    ~BoxAnswerer() {
-        stop_ = true;
-        thread_.join();
-    }
-    ShownBox Shown() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return shown_;
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    ShownBox shown_;
-    std::thread thread_;
-};
-
-// Runs the message loop until done() holds; false when the time is up.
-template <typename Done>
-bool PumpUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
+using test::kWaitTimeout;
+using test::PumpMessages;
+using test::ThrowingDesktop;
+using test::WaitUntil;
 
 class Win32Widgetset : public testing::Test {
 protected:
@@ -149,15 +45,16 @@ protected:
 TEST_F(Win32Widgetset, AnExceptionInAHandlerIsShownInOneStopBoxAndTheTicksGoOn) {
     ThrowingDesktop desktop;
     desktop.fake.cursor = {3, 4};
-    BoxAnswerer answerer;
+    harness::BoxAnswerer answerer;
     TForm1 form(desktop);
     form.Show();
-    ASSERT_TRUE(PumpUntil([&] { return form.Label4->Caption() == "[3,4]"; }));
-    const ShownBox shown = answerer.Shown();
+    ASSERT_TRUE(
+        WaitUntil([&] { return form.Label4->Caption() == "[3,4]"; }, kWaitTimeout, PumpMessages));
+    const harness::ShownBoxes shown = answerer.Shown();
     EXPECT_EQ(shown.count, 1);
-    EXPECT_EQ(shown.caption, L"widgetset_test") << "the title from the executable's name";
-    EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"The screen went away."});
-    EXPECT_EQ(shown.buttons, std::vector<std::wstring>{L"OK"});
+    EXPECT_EQ(shown.caption, "widgetset_test") << "the title from the executable's name";
+    EXPECT_EQ(shown.text, "The screen went away.");
+    EXPECT_EQ(shown.buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(shown.stopIcon);
 }
 
@@ -343,39 +240,30 @@ TEST_F(Win32Widgetset, TheAboutWindowIsOwnedByTheMainWindowAndEscOrEnterClosesIt
     application.CreateForm(Form2, desktop, shell);
     Form1->Show();
     const HWND main = reinterpret_cast<HWND>(Form1->NativeId());
-    struct Seen {
+    for (const TKey key : {TKey::vkEscape, TKey::vkReturn}) {
         HWND owner = nullptr;
         LONG_PTR extendedStyle = 0;
         bool mainEnabled = true;
-        bool closedByKey = true;
-    };
-    static Seen seen;
-    static WPARAM key = 0;
-    for (const WPARAM pressed : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}}) {
-        seen = {};
-        key = pressed;
-        // While the modal showing runs: look, press the key, and end it after a while if the
-        // key did not.
-        SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
-            KillTimer(nullptr, id);
+        bool closedByKey = false;
+        // While the modal showing runs: look, press the key, and end it if the key did not.
+        TTimer soon(nullptr, "Soon", 10);
+        soon.OnTimer = [&](TObject*) {
+            soon.SetEnabled(false);
             const HWND about = reinterpret_cast<HWND>(Form2->NativeId());
-            seen.owner = GetWindow(about, GW_OWNER);
-            seen.extendedStyle = GetWindowLongPtrW(about, GWL_EXSTYLE);
-            seen.mainEnabled = IsWindowEnabled(reinterpret_cast<HWND>(Form1->NativeId()));
-            PostMessageW(about, WM_KEYDOWN, key, 0);
-            SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR late, DWORD) {
-                KillTimer(nullptr, late);
-                if (Form2->Modal()) {
-                    seen.closedByKey = false;
-                    Form2->Close();
-                }
-            });
-        });
+            owner = GetWindow(about, GW_OWNER);
+            extendedStyle = GetWindowLongPtrW(about, GWL_EXSTYLE);
+            mainEnabled = IsWindowEnabled(main);
+            WaitUntil([&] { return GetFocus() == about; }, kWaitTimeout, PumpMessages);
+            harness::PressKey(key);
+            closedByKey = WaitUntil([&] { return Form2->ModalResult() != mrNone; }, kWaitTimeout,
+                                    PumpMessages);
+            Form2->Close();
+        };
         EXPECT_EQ(Form2->ShowModal(), mrCancel);
-        EXPECT_EQ(seen.owner, main);
-        EXPECT_EQ(seen.extendedStyle & WS_EX_APPWINDOW, 0);
-        EXPECT_FALSE(seen.mainEnabled);
-        EXPECT_TRUE(seen.closedByKey) << (pressed == VK_ESCAPE ? "Esc" : "Enter");
+        EXPECT_EQ(owner, main);
+        EXPECT_EQ(extendedStyle & WS_EX_APPWINDOW, 0);
+        EXPECT_FALSE(mainEnabled);
+        EXPECT_TRUE(closedByKey) << (key == TKey::vkEscape ? "Esc" : "Enter");
         EXPECT_FALSE(Form2->Visible());
         EXPECT_TRUE(IsWindowEnabled(main));
     }

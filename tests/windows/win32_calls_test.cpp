@@ -19,6 +19,8 @@
 #include <thread>
 
 #include "platform/win32/win32_shell.h"
+#include "testkit/wait.h"
+#include "tests/windows/pump.h"
 
 namespace colvexa::platform::win32 {
 namespace {
@@ -44,42 +46,30 @@ void X(const std::string& command) {
     }
     ASSERT_TRUE(
         MoveFileExA((request + ".tmp").c_str(), request.c_str(), MOVEFILE_REPLACE_EXISTING));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (GetFileAttributesA(request.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no answer to: " << command;
-        Sleep(10);
-    }
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return GetFileAttributesA(request.c_str()) == INVALID_FILE_ATTRIBUTES;
+    })) << "no answer to: "
+        << command;
 }
 
 // Handles the test's window messages for a while.
 void Pump(std::chrono::milliseconds duration) {
     const auto end = std::chrono::steady_clock::now() + duration;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (left <= 0ms) {
-            return;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
-    }
+    test::WaitUntil([&] { return std::chrono::steady_clock::now() >= end; }, duration * 2,
+                    test::PumpMessages);
 }
 
 // Waits for a file that a helper writes and returns its text; empty after 10 s.
 std::string AwaitFile(const std::string& path) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
+    std::string text;
+    test::WaitUntil([&] {
         std::ifstream in(path);
         if (in) {
-            return std::string(std::istreambuf_iterator<char>(in), {});
+            text.assign(std::istreambuf_iterator<char>(in), {});
         }
-        Sleep(50);
-    }
-    return {};
+        return static_cast<bool>(in);
+    });
+    return text;
 }
 
 std::string Text(RECT r) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "ui/framework/form.h"
 
 namespace colvexa::ui {
+
+class NativeApplication;
 
 // "MYTOOL.EXE" or "/usr/bin/mytool.bin" -> "Mytool" / "mytool": the file name without its
 // folder and without everything from the first ".", every character after the first in
@@ -44,7 +47,9 @@ public:
 
     // Shows the main form and processes events until Terminate.
     void Run();
+    // Ends Run, and any modal showing within it; before Run, Run then returns at once.
     void Terminate();
+    bool Terminated() const { return terminated_; }
 
     TForm* MainForm() const { return main_form_; }
     const std::string& Title() const { return title_; }
@@ -54,17 +59,28 @@ public:
     void ShowException(const std::string& message);
     // Shows an escaped exception; EAbort is dropped silently.
     void HandleException(std::exception_ptr exception);
-
-    struct Impl;  // the widgetset's application
+    // Shows an exception that ended the start-up, any one: the forms made so far are
+    // destroyed first, so that nothing of theirs (a timer's tick) runs behind the box.
+    void ShowStartupException(std::exception_ptr exception);
 
 private:
-    std::unique_ptr<Impl> impl_;
+    void DestroyForms();
+
     std::string title_;
+    std::unique_ptr<NativeApplication> native_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;
+    bool running_ = false;
+    bool terminated_ = false;
 };
 
 // The one application object, while it exists.
 extern TApplication* Application;
+
+// The program's start: Initialize, createForms, Run until the main form closes. Returns 0
+// after a normal close; an error during start-up is shown with ShowStartupException and
+// gives 1.
+int RunApplication(TApplication& application,
+                   const std::function<void(TApplication&)>& createForms);
 
 }  // namespace colvexa::ui

@@ -50,4 +50,34 @@ void TControl::MouseUp(TMouseButton button, int x, int y) {
     }
 }
 
+int TControl::Left() const {
+    return HandleBounds(*handle_).left;
+}
+int TControl::Top() const {
+    return HandleBounds(*handle_).top;
+}
+int TControl::Width() const {
+    return HandleBounds(*handle_).width;
+}
+int TControl::Height() const {
+    return HandleBounds(*handle_).height;
+}
+
+void TControl::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    SetHandleCursor(*handle_, cursor);
+}
+
+bool TControl::Overlaps(const TControl& other) const {
+    return Left() < other.Left() + other.Width() && other.Left() < Left() + Width() &&
+           Top() < other.Top() + other.Height() && other.Top() < Top() + Height();
+}
+
+void TControl::ShownTree() {
+    Shown();
+    for (TControl* child : controls_) {
+        child->ShownTree();
+    }
+}
+
 }  // namespace colvexa::ui

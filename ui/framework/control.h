@@ -41,6 +41,16 @@ public:
     virtual void MouseMove(int x, int y);
     virtual void MouseUp(TMouseButton button, int x, int y);
 
+    // Whether the control paints nothing but plain white (a form's client area).
+    virtual bool PlainWhite() const { return false; }
+    // Whether the two boxes, on the same parent, share a pixel.
+    bool Overlaps(const TControl& other) const;
+    // Its window is on screen: the control, then its children, hear of it.
+    void ShownTree();
+
+protected:
+    virtual void Shown() {}
+
 private:
     TControl* parent_;
     std::vector<TControl*> controls_;
@@ -48,5 +58,9 @@ private:
     TCursor cursor_ = TCursor::crDefault;
     bool left_down_ = false;
 };
+
+// How far the pointer must travel with a button down before a press becomes a drag, in the
+// desktop's setting.
+int DragThreshold();
 
 }  // namespace colvexa::ui

@@ -11,6 +11,8 @@ namespace colvexa::ui {
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
 
+class FormWindow;
+
 // A borderless white window: a client area of the given size inside a frame of
 // borderWidth pixels that belongs to no control. Components are controls of Client().
 class TForm : public TObject, public platform::NativeWindow {
@@ -35,13 +37,17 @@ public:
     void SetIcon(const TPicture& icon);
 
     // Closes the window; a modal showing only ends with mrCancel. The main form's close
-    // ends the program.
+    // ends the program. A close request from the desktop comes here too.
     void Close();
     // Shows the window modally: every other window of the program takes no input until the
     // showing ends. Returns the modal result. Hides the window again afterwards.
     int ShowModal();
     void SetModalResult(int result);
-    bool Modal() const;
+    int ModalResult() const { return modal_result_; }
+    bool Modal() const { return modal_; }
+    // A key pressed in the window; true where the form acted on it. As in a dialog, Esc and
+    // Enter (its one command) end a modal showing with mrCancel.
+    bool KeyDown(TKey key);
 
     // Moves the window with the pointer until the left button is released: the drag where
     // the desktop offers no move of its own. The press was at x, y on pressed.
@@ -51,12 +57,19 @@ public:
     void Raise() override;
     bool StartToolkitMove() override;
 
-    struct Impl;  // the widgetset's window
-    Impl& Internals() const { return *impl_; }
+    // The widgetset's window.
+    FormWindow& Window() const { return *window_; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    void Shown();
+    // Moves the window inside a monitor's work area where its place would leave the screen:
+    // a window nobody can reach, shown modally, would lock the program.
+    void KeepReachable();
+
+    std::unique_ptr<FormWindow> window_;
     TControl* client_ = nullptr;
+    bool modal_ = false;
+    int modal_result_ = mrNone;
 };
 
 }  // namespace colvexa::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ostream>
 
 namespace colvexa::ui {
 
@@ -87,6 +88,10 @@ int MonitorOf(const ScreenBox& box, const std::vector<MonitorBox>& monitors) {
         }
     }
     return best;
+}
+
+void PrintTo(const ScreenBox& box, std::ostream* out) {
+    *out << box.left << "," << box.top << " " << box.width << "x" << box.height;
 }
 
 ScreenBox PlaceReachable(const ScreenBox& box, const std::vector<MonitorBox>& monitors) {

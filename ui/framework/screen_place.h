@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <vector>
 
 // Where a window may open so that it can be reached: toolkit-free, so that both widgetsets
@@ -17,6 +18,9 @@ struct ScreenBox {
     int Bottom() const { return top + height; }
     bool operator==(const ScreenBox&) const = default;
 };
+
+// "left,top widthxheight", for messages.
+void PrintTo(const ScreenBox& box, std::ostream* out);
 
 struct MonitorBox {
     ScreenBox bounds;

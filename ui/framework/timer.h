@@ -1,25 +1,32 @@
 #pragma once
 
-#include <memory>
-
 #include "ui/framework/types.h"
 
 namespace colvexa::ui {
 
-// Calls OnTimer every Interval milliseconds from the event loop, enabled from creation.
+class TimerHandle;
+
+// Calls OnTimer every Interval milliseconds from the event loop, enabled from creation. Its
+// ticks never overlap: a tick that is still running, an error box of its own included, lets
+// the next expiries pass.
 class TTimer : public TObject {
 public:
     TTimer(TObject* owner, const char* name, int interval);
     ~TTimer() override;
 
     TNotifyEvent OnTimer;
-    int Interval() const;
-    bool Enabled() const;
+    int Interval() const { return interval_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
 
-    struct Impl;  // the widgetset's timer
+    // For widgetsets: the interval has passed.
+    void Expired();
 
 private:
-    std::unique_ptr<Impl> impl_;
+    int interval_;
+    TimerHandle* handle_;
+    bool enabled_ = false;
+    bool ticking_ = false;
 };
 
 }  // namespace colvexa::ui

@@ -53,8 +53,23 @@ inline constexpr TColor clBlue = 0x00FF0000;
 inline constexpr TColor clPurple = 0x00800080;
 inline constexpr TColor clBtnFace = 0x8000000F;
 
+// A box on the screen or on a parent, and a size, in design pixels.
+struct TBounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+struct TSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The pointer's shape over a control.
 enum class TCursor { crDefault, crCross, crHandPoint };
+
+// The keys a form acts on itself; a widgetset hands it no other.
+enum class TKey { vkEscape, vkReturn };
 
 // Modal results.
 inline constexpr int mrNone = 0;

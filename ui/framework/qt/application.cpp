@@ -1,10 +1,10 @@
-#include "ui/framework/application.h"
-
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/framework/application.h"
 #include "ui/framework/qt/label_accessible.h"
+#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 
@@ -28,43 +28,49 @@ public:
     }
 };
 
-}  // namespace
+class QtNativeApplication : public NativeApplication {
+public:
+    QtNativeApplication(int& argc, char** argv, const std::string& title) : app_(argc, argv) {
+        app_.setApplicationName(QString::fromStdString(title));
+        // The main form's close ends the program; the hidden About window never keeps it
+        // alive.
+        app_.setQuitOnLastWindowClosed(false);
+        // Before any window exists, so screen readers see the labels' texts from the start.
+        QAccessible::installFactory(&LabelAccessibleFactory);
+    }
+    ~QtNativeApplication() override { QAccessible::removeFactory(&LabelAccessibleFactory); }
 
-struct TApplication::Impl {
-    Impl(int& argc, char** argv) : app(argc, argv) {}
-    QtApplication app;
+private:
+    QtApplication app_;
 };
 
-TApplication::TApplication(int& argc, char** argv)
-    : impl_(std::make_unique<Impl>(argc, argv)),
-      title_(ApplicationTitle(argc > 0 && argv[0] != nullptr ? argv[0] : "")) {
-    impl_->app.setApplicationName(QString::fromStdString(title_));
-    // The main form's close ends the program; the hidden About window never keeps it alive.
-    impl_->app.setQuitOnLastWindowClosed(false);
-    // Before any window exists, so screen readers see the labels' texts from the start.
-    QAccessible::installFactory(&LabelAccessibleFactory);
-    Application = this;
+}  // namespace
+
+std::string ExecutablePath(int argc, char** argv) {
+    return argc > 0 && argv[0] != nullptr ? argv[0] : "";
 }
 
-TApplication::~TApplication() {
-    forms_.clear();
-    Application = nullptr;
+std::unique_ptr<NativeApplication> StartWidgetset(int& argc, char** argv,
+                                                  const std::string& title) {
+    return std::make_unique<QtNativeApplication>(argc, argv, title);
 }
 
-void TApplication::Run() {
-    if (main_form_ != nullptr) {
-        main_form_->Show();
-    }
-    impl_->app.exec();
+void RunMessageLoop() {
+    QApplication::exec();
 }
 
-void TApplication::Terminate() {
-    impl_->app.quit();
+void QuitMessageLoop() {
+    QApplication::quit();
 }
 
-void TApplication::ShowException(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ExceptionMessageText(message)), QMessageBox::Ok);
+bool ProcessMessage() {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ExceptionBox"));
     box.exec();
 }

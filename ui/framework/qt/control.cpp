@@ -65,6 +65,11 @@ WidgetHandle* CreateBareHandle(TControl&, WidgetHandle* parent) {
 void AttachHandle(WidgetHandle& handle, TControl& control) {
     handle.SetControl(control);
     handle.setObjectName(QString::fromStdString(control.Name()));
+    // A control made on a form that is on screen already shows at once, as it would on any
+    // widgetset; on one that is not, it shows with the form.
+    if (handle.parentWidget() != nullptr) {
+        handle.show();
+    }
 }
 
 void DestroyHandle(WidgetHandle* handle) {
@@ -75,30 +80,24 @@ int DragThreshold() {
     return QApplication::startDragDistance();
 }
 
-int TControl::Left() const {
-    return handle_->x();
-}
-int TControl::Top() const {
-    return handle_->y();
-}
-int TControl::Width() const {
-    return handle_->width();
-}
-int TControl::Height() const {
-    return handle_->height();
+TBounds HandleBounds(const WidgetHandle& handle) {
+    return {handle.x(), handle.y(), handle.width(), handle.height()};
 }
 
-void TControl::SetCursor(TCursor cursor) {
-    cursor_ = cursor;
+void SetHandleBounds(WidgetHandle& handle, const TBounds& bounds) {
+    handle.setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+void SetHandleCursor(WidgetHandle& handle, TCursor cursor) {
     switch (cursor) {
         case TCursor::crCross:
-            handle_->setCursor(Qt::CrossCursor);
+            handle.setCursor(Qt::CrossCursor);
             break;
         case TCursor::crHandPoint:
-            handle_->setCursor(Qt::PointingHandCursor);
+            handle.setCursor(Qt::PointingHandCursor);
             break;
         case TCursor::crDefault:
-            handle_->unsetCursor();
+            handle.unsetCursor();
             break;
     }
 }

@@ -14,7 +14,8 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            const std::string& caption = static_cast<const LabelWidget*>(object())->Caption();
+            const std::string& caption =
+                static_cast<const LabelWidget*>(object())->Label().Caption();
             return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
         }
         return QAccessibleWidget::text(t);

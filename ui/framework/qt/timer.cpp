@@ -2,34 +2,30 @@
 
 #include <QTimer>
 
-#include "ui/framework/handler.h"
+#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 
-struct TTimer::Impl {
-    QTimer timer;
-};
+class TimerHandle : public QTimer {};
 
-TTimer::TTimer(TObject* owner, const char* name, int interval)
-    : TObject(owner, name), impl_(std::make_unique<Impl>()) {
-    impl_->timer.setObjectName(QString::fromLatin1(name));
-    impl_->timer.setInterval(interval);
-    QObject::connect(&impl_->timer, &QTimer::timeout, [this] {
-        if (OnTimer) {
-            RunHandler([this] { OnTimer(this); });
-        }
-    });
-    impl_->timer.start();
+TimerHandle* CreateTimer(TTimer& timer, int interval) {
+    auto* handle = new TimerHandle;
+    handle->setObjectName(QString::fromStdString(timer.Name()));
+    handle->setInterval(interval);
+    QObject::connect(handle, &QTimer::timeout, [&timer] { timer.Expired(); });
+    return handle;
 }
 
-TTimer::~TTimer() = default;
-
-int TTimer::Interval() const {
-    return impl_->timer.interval();
+void EnableTimer(TimerHandle& handle, bool enabled) {
+    if (enabled) {
+        handle.start();
+    } else {
+        handle.stop();
+    }
 }
 
-bool TTimer::Enabled() const {
-    return impl_->timer.isActive();
+void DestroyTimer(TimerHandle* handle) {
+    delete handle;
 }
 
 }  // namespace colvexa::ui

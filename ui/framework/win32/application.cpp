@@ -1,12 +1,10 @@
-#include "ui/framework/application.h"
-
+#include "ui/framework/widgetset.h"
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
 
-namespace {
-
-std::string ModuleFileName() {
+// The title comes from the executable's file name: COLVEXA.EXE gives "Colvexa".
+std::string ExecutablePath(int, char**) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
@@ -19,25 +17,12 @@ std::string ModuleFileName() {
     }
 }
 
-}  // namespace
-
-struct TApplication::Impl {};
-
-// The title comes from the executable's file name: COLVEXA.EXE gives "Colvexa".
-TApplication::TApplication(int&, char**)
-    : impl_(std::make_unique<Impl>()), title_(ApplicationTitle(ModuleFileName())) {
-    Application = this;
+// The thread's message queue is all the application needs.
+std::unique_ptr<NativeApplication> StartWidgetset(int&, char**, const std::string&) {
+    return std::make_unique<NativeApplication>();
 }
 
-TApplication::~TApplication() {
-    forms_.clear();
-    Application = nullptr;
-}
-
-void TApplication::Run() {
-    if (main_form_ != nullptr) {
-        main_form_->Show();
-    }
+void RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -45,13 +30,29 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::Terminate() {
+void QuitMessageLoop() {
     PostQuitMessage(0);
 }
 
-void TApplication::ShowException(const std::string& message) {
+bool ProcessMessage() {
+    MSG message;
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+        // The program is ending: the main loop must see the quit too.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (got < 0) {
+        return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text) {
     // Task-modal: every window of the program waits for the box.
-    MessageBoxW(nullptr, Widen(ExceptionMessageText(message)).c_str(), Widen(title_).c_str(),
+    MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(),
                 MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 

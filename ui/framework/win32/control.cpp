@@ -99,10 +99,6 @@ void WidgetHandle::RescaleTree(int newScale) {
     });
 }
 
-void WidgetHandle::ShownTree() {
-    ForTree([](WidgetHandle& widget) { widget.Shown(); });
-}
-
 std::wstring Widen(std::string_view text) {
     if (text.empty()) {
         return {};
@@ -149,22 +145,16 @@ int DragThreshold() {
     return GetSystemMetrics(SM_CXDRAG);
 }
 
-int TControl::Left() const {
-    return handle_->left;
-}
-int TControl::Top() const {
-    return handle_->top;
-}
-int TControl::Width() const {
-    return handle_->width;
-}
-int TControl::Height() const {
-    return handle_->height;
+TBounds HandleBounds(const WidgetHandle& handle) {
+    return {handle.left, handle.top, handle.width, handle.height};
 }
 
-void TControl::SetCursor(TCursor cursor) {
-    cursor_ = cursor;
-    handle_->cursor = cursor;
+void SetHandleBounds(WidgetHandle& handle, const TBounds& bounds) {
+    handle.SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+void SetHandleCursor(WidgetHandle& handle, TCursor cursor) {
+    handle.cursor = cursor;
 }
 
 }  // namespace colvexa::ui

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/framework/application.h"
+#include "ui/framework/widgetset.h"
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
@@ -56,7 +57,8 @@ LPCWSTR CursorName(TCursor cursor) {
 
 }  // namespace
 
-struct TForm::Impl {
+class Win32FormWindow : public FormWindow {
+public:
     TForm* form = nullptr;
     HWND window = nullptr;  // made by Window()
     DWORD extendedStyle = 0;
@@ -66,8 +68,9 @@ struct TForm::Impl {
     HWND owner = nullptr;  // the window it stays above, without a taskbar entry of its own
     WidgetHandle* client = nullptr;
     int scale = 1;
-    bool modal = false;
-    int modalResult = mrNone;
+    HWND previouslyActive = nullptr;  // while modal
+    std::vector<HWND> disabled;       // the windows a modal showing disabled
+    HICON icon = nullptr;             // SetIcon's
     WidgetHandle* pressed = nullptr;  // the widget that has the mouse while a button is down
     bool following = false;           // the window follows the pointer (FollowPointer)
     POINT followStart{};
@@ -96,10 +99,26 @@ struct TForm::Impl {
     HWND Window();
     // The window's box in screen pixels, or where it will be made while it is not yet.
     RECT Box() const;
-    // Moves the window inside the screen where it would leave it.
-    void KeepReachable();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
+    // Gives the window the icon SetIcon made.
+    void ApplyIcon();
+
+    ~Win32FormWindow() override;
+    WidgetHandle* ClientHandle() override { return client; }
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    TBounds Bounds() const override;
+    ScreenBox ScreenBounds() const override;
+    void MoveOnScreen(int left, int top) override;
+    void SetIcon(const TPicture& picture) override;
+    void BeginModal() override;
+    void EndModal() override;
+    void FollowPointer(const TControl& pressed, int x, int y) override;
+    std::uintptr_t NativeId() const override;
+    void Raise() override {}
+    bool StartToolkitMove() override { return false; }
 };
 
 namespace {
@@ -109,10 +128,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<TForm::Impl*>(create->lpCreateParams)->window = window;
+        static_cast<Win32FormWindow*>(create->lpCreateParams)->window = window;
     }
-    auto* impl = reinterpret_cast<TForm::Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (impl == nullptr || impl->client == nullptr) {
+    auto* impl = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // A form that is being destroyed hands nothing to its controls.
+    if (impl == nullptr || impl->form->Client() == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // No exception may cross the system's code that called this procedure.
@@ -128,18 +148,25 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-HWND TForm::Impl::Window() {
+HWND Win32FormWindow::Window() {
     if (window == nullptr) {
         // WS_POPUP: no title bar and no border; the form's border is its own white.
         CreateWindowExW(extendedStyle, kFormClass, title.c_str(), WS_POPUP, origin.x, origin.y,
                         design.cx * scale, design.cy * scale, owner, nullptr,
                         GetModuleHandleW(nullptr), this);
         client->AttachWindow(window);
+        ApplyIcon();
     }
     return window;
 }
 
-RECT TForm::Impl::Box() const {
+void Win32FormWindow::ApplyIcon() {
+    for (const WPARAM size : {ICON_BIG, ICON_SMALL}) {
+        SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+RECT Win32FormWindow::Box() const {
     RECT box{origin.x, origin.y, origin.x + design.cx * scale, origin.y + design.cy * scale};
     if (window != nullptr) {
         GetWindowRect(window, &box);
@@ -147,20 +174,14 @@ RECT TForm::Impl::Box() const {
     return box;
 }
 
-void TForm::Impl::KeepReachable() {
-    const RECT box = Box();
-    const POINT place = ReachablePlace(box);
-    if (place.x == box.left && place.y == box.top) {
-        return;
-    }
-    origin = place;
+void Win32FormWindow::MoveOnScreen(int left, int top) {
+    origin = {left, top};
     if (window != nullptr) {
-        SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-void TForm::Impl::Paint() {
+void Win32FormWindow::Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     const RECT& area = paint.rcPaint;
@@ -183,7 +204,7 @@ void TForm::Impl::Paint() {
     EndPaint(window, &paint);
 }
 
-LRESULT TForm::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
             Paint();
@@ -283,21 +304,13 @@ LRESULT TForm::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_KEYDOWN:
-            // As a dialog: Esc, and Enter for its one command, close a modal showing.
-            if (modal && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
-                form->Close();
+            if ((wParam == VK_ESCAPE && form->KeyDown(TKey::vkEscape)) ||
+                (wParam == VK_RETURN && form->KeyDown(TKey::vkReturn))) {
                 return 0;
             }
             break;
         case WM_CLOSE:
-            if (modal) {
-                form->SetModalResult(mrCancel);
-                return 0;
-            }
-            ShowWindow(window, SW_HIDE);
-            if (Application != nullptr && Application->MainForm() == form) {
-                Application->Terminate();
-            }
+            form->Close();
             return 0;
         default:
             break;
@@ -305,174 +318,132 @@ LRESULT TForm::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TForm::TForm(const char* name, int left, int top, int clientWidth, int clientHeight,
-             int borderWidth, TFormStyle style)
-    : TObject(nullptr, name), impl_(std::make_unique<Impl>()) {
+std::unique_ptr<FormWindow> CreateFormWindow(TForm& form, const FormDesign& design) {
     RegisterFormClass();
-    impl_->form = this;
-    impl_->scale = OpeningScale(left, top);
-    const int scale = impl_->scale;
-    impl_->title = Widen(Application != nullptr ? Application->Title() : name);
-    impl_->extendedStyle = style == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0;
-    impl_->design = {clientWidth + 2 * borderWidth, clientHeight + 2 * borderWidth};
-    impl_->origin = {left * scale, top * scale};
-    auto* client = new WidgetHandle(nullptr);
-    client->scale = scale;
-    client->SetBounds(borderWidth, borderWidth, clientWidth, clientHeight);
-    client_ = new TControl(this, nullptr, "Client", client);
-    impl_->client = client;
+    auto result = std::make_unique<Win32FormWindow>();
+    Win32FormWindow& impl = *result;
+    impl.form = &form;
+    impl.scale = OpeningScale(design.left, design.top);
+    const int scale = impl.scale;
+    impl.title = Widen(design.title);
+    impl.extendedStyle = design.stayOnTop ? WS_EX_TOPMOST : 0;
+    impl.design = {design.clientWidth + 2 * design.borderWidth,
+                   design.clientHeight + 2 * design.borderWidth};
+    impl.origin = {design.left * scale, design.top * scale};
+    impl.client = new WidgetHandle(nullptr);
+    impl.client->scale = scale;
+    impl.client->SetBounds(design.borderWidth, design.borderWidth, design.clientWidth,
+                           design.clientHeight);
+    return result;
 }
 
-TForm::~TForm() {
-    impl_->client = nullptr;
-    DestroyOwned();
-    if (impl_->window != nullptr) {
-        DestroyWindow(impl_->window);
+Win32FormWindow::~Win32FormWindow() {
+    if (window != nullptr) {
+        DestroyWindow(window);
+    }
+    if (icon != nullptr) {
+        DestroyIcon(icon);
     }
 }
 
-void TForm::Show() {
-    impl_->KeepReachable();
-    const HWND window = impl_->Window();
-    ShowWindow(window, SW_SHOW);
+void Win32FormWindow::Show() {
+    ShowWindow(Window(), SW_SHOW);
     UpdateWindow(window);
-    impl_->client->ShownTree();
 }
 
-void TForm::Hide() {
-    if (impl_->window != nullptr) {
-        ShowWindow(impl_->window, SW_HIDE);
+void Win32FormWindow::Hide() {
+    if (window != nullptr) {
+        ShowWindow(window, SW_HIDE);
     }
 }
 
-bool TForm::Visible() const {
-    return impl_->window != nullptr && IsWindowVisible(impl_->window) != FALSE;
+bool Win32FormWindow::Visible() const {
+    return window != nullptr && IsWindowVisible(window) != FALSE;
 }
 
-int TForm::Left() const {
-    return impl_->Box().left / impl_->scale;
-}
-int TForm::Top() const {
-    return impl_->Box().top / impl_->scale;
-}
-int TForm::Width() const {
-    const RECT box = impl_->Box();
-    return (box.right - box.left) / impl_->scale;
-}
-int TForm::Height() const {
-    const RECT box = impl_->Box();
-    return (box.bottom - box.top) / impl_->scale;
+ScreenBox Win32FormWindow::ScreenBounds() const {
+    const RECT box = Box();
+    return {box.left, box.top, box.right - box.left, box.bottom - box.top};
 }
 
-// The window class carries the program's own icon, MAINICON, for every form.
-void TForm::SetIcon(const TPicture&) {}
+TBounds Win32FormWindow::Bounds() const {
+    const RECT box = Box();
+    return {box.left / scale, box.top / scale, (box.right - box.left) / scale,
+            (box.bottom - box.top) / scale};
+}
 
-void TForm::Close() {
-    if (Modal()) {
-        SetModalResult(mrCancel);
+// The taskbar's and the window's own picture; until one is set, the class's MAINICON. A
+// window not made yet takes it when it is made.
+void Win32FormWindow::SetIcon(const TPicture& picture) {
+    HICON made = CreatePictureIcon(picture);
+    if (made == nullptr) {
         return;
     }
-    if (impl_->window == nullptr) {
-        // Never shown: nothing to hide, but closing the main form still ends the program.
-        if (Application != nullptr && Application->MainForm() == this) {
-            Application->Terminate();
-        }
-        return;
+    HICON previous = icon;
+    icon = made;
+    if (window != nullptr) {
+        ApplyIcon();
     }
-    PostMessageW(impl_->window, WM_CLOSE, 0, 0);
-}
-
-bool TForm::Modal() const {
-    return impl_->modal;
-}
-
-void TForm::SetModalResult(int result) {
-    impl_->modalResult = result;
+    if (previous != nullptr) {
+        DestroyIcon(previous);
+    }
 }
 
 namespace {
 
-struct OtherWindows {
-    HWND self;
-    std::vector<HWND> disabled;
-};
-
-BOOL CALLBACK DisableOther(HWND window, LPARAM data) {
-    auto* others = reinterpret_cast<OtherWindows*>(data);
-    if (window != others->self && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        others->disabled.push_back(window);
+BOOL CALLBACK DisableOther(HWND other, LPARAM data) {
+    auto* self = reinterpret_cast<Win32FormWindow*>(data);
+    if (other != self->window && IsWindowVisible(other) && IsWindowEnabled(other)) {
+        EnableWindow(other, FALSE);
+        self->disabled.push_back(other);
     }
     return TRUE;
 }
 
 }  // namespace
 
-int TForm::ShowModal() {
+void Win32FormWindow::BeginModal() {
     // Owned by the main window, as a dialog is: above it, and no taskbar entry of its own.
-    if (Application != nullptr && Application->MainForm() != nullptr &&
-        Application->MainForm() != this && Application->MainForm()->Visible()) {
-        impl_->owner = reinterpret_cast<HWND>(Application->MainForm()->NativeId());
+    TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+    if (main != nullptr && main != form && main->Visible()) {
+        owner = reinterpret_cast<HWND>(main->NativeId());
     }
-    impl_->KeepReachable();
-    HWND window = impl_->Window();
-    if (GetWindow(window, GW_OWNER) != impl_->owner) {
-        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(impl_->owner));
+    Window();
+    if (GetWindow(window, GW_OWNER) != owner) {
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     }
-    HWND previouslyActive = GetActiveWindow();
-    OtherWindows others{window, {}};
-    EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&others));
-    impl_->modalResult = mrNone;
-    impl_->modal = true;
+    previouslyActive = GetActiveWindow();
+    disabled.clear();
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(this));
     ShowWindow(window, SW_SHOW);
-    impl_->client->ShownTree();
     SetForegroundWindow(window);
     SetActiveWindow(window);
-    MSG message;
-    while (impl_->modalResult == mrNone) {
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got == 0) {
-            // The program is ending: the main loop must see the quit too.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (got < 0) {
-            break;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    impl_->modal = false;
+}
+
+void Win32FormWindow::EndModal() {
     // Enabled before the window hides, so that the system hands the activation back to them.
-    for (HWND other : others.disabled) {
+    for (HWND other : disabled) {
         EnableWindow(other, TRUE);
     }
+    disabled.clear();
     ShowWindow(window, SW_HIDE);
     if (previouslyActive != nullptr && previouslyActive != window &&
         IsWindowVisible(previouslyActive)) {
         SetActiveWindow(previouslyActive);
     }
-    return impl_->modalResult;
 }
 
-void TForm::FollowPointer(const TControl&, int, int) {
+void Win32FormWindow::FollowPointer(const TControl&, int, int) {
     RECT box{};
-    GetWindowRect(impl_->Window(), &box);
-    impl_->followOrigin = {box.left, box.top};
-    GetCursorPos(&impl_->followStart);
-    impl_->following = true;
-    SetCapture(impl_->window);
+    GetWindowRect(Window(), &box);
+    followOrigin = {box.left, box.top};
+    GetCursorPos(&followStart);
+    following = true;
+    SetCapture(window);
 }
 
-std::uintptr_t TForm::NativeId() const {
-    return reinterpret_cast<std::uintptr_t>(impl_->Window());
-}
-
-// The desktop's placement works on the window itself; there is no toolkit to tell.
-void TForm::Raise() {}
-
-bool TForm::StartToolkitMove() {
-    return false;
+std::uintptr_t Win32FormWindow::NativeId() const {
+    return reinterpret_cast<std::uintptr_t>(const_cast<Win32FormWindow*>(this)->Window());
 }
 
 }  // namespace colvexa::ui

@@ -1,27 +1,23 @@
 #include "ui/framework/label.h"
 
-#include <algorithm>
-
 #include "ui/framework/readout_font.h"
+#include "ui/framework/widgetset.h"
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
 
 namespace {
 
-// The widget of a TLabel. Screen readers find each label as a static text named by its
-// caption: an owner-drawn STATIC window over the label that draws nothing and lets the mouse
-// through to the form. It is made once the form is on screen, not with the label: the
-// windows of a form's labels took a tenth of the start under wine.
+// The widget of a TLabel, which paints what its label holds. Screen readers find each label
+// as a static text named by its caption: an owner-drawn STATIC window over the label that
+// draws nothing and lets the mouse through to the form. It is made once the form is on
+// screen, not with the label: the windows of a form's labels took a tenth of the start under
+// wine.
 class LabelWidget : public WidgetHandle {
 public:
     LabelWidget(WidgetHandle* parent, int left, int top) : WidgetHandle(parent) {
         this->left = left;
         this->top = top;
-        height = kReadoutGlyphHeight;
-        if (window != nullptr && IsWindowVisible(window)) {
-            Shown();
-        }
     }
 
     ~LabelWidget() override {
@@ -33,72 +29,82 @@ public:
         }
     }
 
-    std::string caption;
-    bool readoutFont = true;
-    bool transparent = true;
-    TColor fontColor = clBlack;
+    const TLabel& Label() const { return static_cast<const TLabel&>(*control); }
 
-    void SetCaption(std::string_view text) {
-        caption.assign(text);
-        if (!readoutFont) {
-            wide_ = Widen(caption);
+    void SetFont(const TFont* font) {
+        if (font_ != nullptr) {
+            DeleteObject(font_);
+            font_ = nullptr;
         }
-        Measure();
+        if (font != nullptr) {
+            font_ = CreateDesktopFont(*font, scale);
+            wide_ = Widen(Label().Caption());
+        }
+    }
+
+    void CaptionChanged() {
+        if (!Label().UsesReadoutFont()) {
+            wide_ = Widen(Label().Caption());
+        }
+        if (accessible_ != nullptr) {
+            SetWindowTextW(accessible_, Widen(Label().Caption()).c_str());
+        }
+    }
+
+    TSize Measure() const {
+        HDC screen = GetDC(nullptr);
+        const HGDIOBJ previous = SelectObject(screen, font_);
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, wide_.c_str(), static_cast<int>(wide_.size()), &extent);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, previous);
+        ReleaseDC(nullptr, screen);
+        // Design pixels, rounded up so that no screen pixel of the text is cut off.
+        return {static_cast<int>((extent.cx + scale - 1) / scale),
+                static_cast<int>((metrics.tmHeight + scale - 1) / scale)};
+    }
+
+    void Repaint() {
         Invalidate();
         if (accessible_ != nullptr) {
-            SetWindowTextW(accessible_, Widen(caption).c_str());
+            const POINT origin = Origin();
+            MoveWindow(accessible_, origin.x * scale, origin.y * scale, width * scale,
+                       height * scale, FALSE);
         }
     }
 
-    void UseFont(const TFont& font) {
-        if (font_ != nullptr) {
-            DeleteObject(font_);
-        }
-        desktop_font_ = font;
-        font_ = CreateDesktopFont(font, scale);
-        readoutFont = false;
-        wide_ = Widen(caption);
-        Measure();
-        Invalidate();
-    }
-
-    void UseReadoutFont() {
-        readoutFont = true;
-        Measure();
-        Invalidate();
-    }
-
-protected:
-    void Rescaled() override {
-        if (font_ != nullptr) {
-            DeleteObject(font_);
-            font_ = CreateDesktopFont(desktop_font_, scale);
-        }
-        Measure();
-    }
-
-    void Shown() override {
+    void Shown() {
         if (accessible_ != nullptr || window == nullptr) {
             return;
         }
         const POINT origin = Origin();
-        accessible_ = CreateWindowExW(0, L"STATIC", Widen(caption).c_str(),
+        accessible_ = CreateWindowExW(0, L"STATIC", Widen(Label().Caption()).c_str(),
                                       WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, origin.x * scale,
                                       origin.y * scale, width * scale, height * scale, window,
                                       nullptr, nullptr, nullptr);
     }
 
+protected:
+    void Rescaled() override {
+        if (font_ != nullptr) {
+            SetFont(&Label().Font());
+        }
+        static_cast<TLabel*>(control)->AdjustSize();
+    }
+
     void Paint(HDC dc, int x, int y) const override {
-        if (!transparent) {
+        const TLabel& label = Label();
+        if (label.FillsBackground()) {
             const RECT box{x, y, x + width * scale, y + height * scale};
             FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         }
-        if (readoutFont) {
+        if (label.UsesReadoutFont()) {
             PaintReadoutText(dc, x, y);
             return;
         }
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, ToColorRef(fontColor));
+        SetTextColor(dc, ToColorRef(label.FontColor()));
         SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
         const HGDIOBJ previous = SelectObject(dc, font_);
         TextOutW(dc, x, y, wide_.c_str(), static_cast<int>(wide_.size()));
@@ -108,7 +114,8 @@ protected:
 private:
     // Every font pixel is a solid block of scale × scale screen pixels.
     void PaintReadoutText(HDC dc, int x, int y) const {
-        HBRUSH ink = CreateSolidBrush(ToColorRef(fontColor));
+        const std::string& caption = Label().Caption();
+        HBRUSH ink = CreateSolidBrush(ToColorRef(Label().FontColor()));
         for (std::size_t i = 0; i < caption.size(); ++i) {
             const int glyph = ReadoutGlyphIndex(caption[i]);
             const int cellX = x + static_cast<int>(i) * kReadoutGlyphWidth * scale;
@@ -125,88 +132,39 @@ private:
         DeleteObject(ink);
     }
 
-    void Measure() {
-        int newWidth = ReadoutTextWidth(caption);
-        int newHeight = kReadoutGlyphHeight;
-        if (!readoutFont) {
-            HDC screen = GetDC(nullptr);
-            const HGDIOBJ previous = SelectObject(screen, font_);
-            SIZE extent{};
-            GetTextExtentPoint32W(screen, wide_.c_str(), static_cast<int>(wide_.size()), &extent);
-            TEXTMETRICW metrics{};
-            GetTextMetricsW(screen, &metrics);
-            SelectObject(screen, previous);
-            ReleaseDC(nullptr, screen);
-            // Design pixels, rounded up so that no screen pixel of the text is cut off.
-            newWidth = (extent.cx + scale - 1) / scale;
-            newHeight = (metrics.tmHeight + scale - 1) / scale;
-        }
-        SetBounds(left, top, newWidth, newHeight);
-        if (accessible_ != nullptr) {
-            const POINT origin = Origin();
-            MoveWindow(accessible_, origin.x * scale, origin.y * scale, width * scale,
-                       height * scale, FALSE);
-        }
-    }
-
     HFONT font_ = nullptr;
-    TFont desktop_font_;  // what font_ was made from
     std::wstring wide_;
     HWND accessible_ = nullptr;
 };
 
-LabelWidget* Widget(const TLabel* label) {
-    return static_cast<LabelWidget*>(label->Handle());
+LabelWidget& Widget(WidgetHandle& handle) {
+    return static_cast<LabelWidget&>(handle);
 }
 
 }  // namespace
 
-TLabel::TLabel(TControl* parent, const char* name, int left, int top)
-    : TControl(parent, parent, name,
-               new LabelWidget(parent != nullptr ? parent->Handle() : nullptr, left, top)) {}
-
-const std::string& TLabel::Caption() const {
-    return Widget(this)->caption;
+WidgetHandle* CreateLabelHandle(TControl* parent, int left, int top) {
+    return new LabelWidget(parent != nullptr ? parent->Handle() : nullptr, left, top);
 }
 
-void TLabel::SetCaption(std::string_view caption) {
-    if (caption == Widget(this)->caption) {
-        return;
-    }
-    Widget(this)->SetCaption(caption);
+void SetLabelFont(WidgetHandle& handle, const TFont* font) {
+    Widget(handle).SetFont(font);
 }
 
-void TLabel::UseReadoutFont() {
-    Widget(this)->UseReadoutFont();
+TSize MeasureLabelText(WidgetHandle& handle) {
+    return Widget(handle).Measure();
 }
 
-void TLabel::UseFont(const TFont& font) {
-    Widget(this)->UseFont(font);
+void LabelCaptionChanged(WidgetHandle& handle) {
+    Widget(handle).CaptionChanged();
 }
 
-bool TLabel::UsesReadoutFont() const {
-    return Widget(this)->readoutFont;
+void RepaintLabel(WidgetHandle& handle) {
+    Widget(handle).Repaint();
 }
 
-void TLabel::SetTransparent(bool transparent) {
-    Widget(this)->transparent = transparent;
-    Widget(this)->Invalidate();
-}
-
-bool TLabel::Transparent() const {
-    return Widget(this)->transparent;
-}
-
-void TLabel::SetFontColor(TColor color) {
-    if (color == Widget(this)->fontColor) {
-        return;
-    }
-    Widget(this)->fontColor = color;
-    Widget(this)->Invalidate();
-}
-
-TColor TLabel::FontColor() const {
-    return Widget(this)->fontColor;
+void LabelShown(WidgetHandle& handle) {
+    Widget(handle).Shown();
 }
 
 }  // namespace colvexa::ui

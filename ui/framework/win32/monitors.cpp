@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ui/framework/widgetset.h"
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
@@ -96,9 +97,8 @@ int OpeningScale(int left, int top) {
     return ScaleForDpi(monitors[static_cast<std::size_t>(at)].dotsPerInch);
 }
 
-POINT ReachablePlace(const RECT& box) {
-    const ScreenBox placed = PlaceReachable(BoxOf(box), BoxesOf(Monitors()));
-    return {placed.left, placed.top};
+std::vector<MonitorBox> ScreenMonitors() {
+    return BoxesOf(Monitors());
 }
 
 RECT RescaledBox(const RECT& now, int oldScale, int newScale, SIZE newSize, const RECT& suggested,

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
@@ -52,6 +55,39 @@ HBITMAP CreatePictureBitmap(const TPicture& picture, int scale) {
     }
     GdiFlush();
     return bitmap;
+}
+
+HICON CreatePictureIcon(const TPicture& picture) {
+    // Icons take their colours straight, not premultiplied.
+    TPicture straight(picture.Width(), picture.Height(), true);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t pixel = picture.Pixel(x, y);
+            const std::uint32_t alpha = pixel >> 24;
+            std::uint32_t out = pixel & 0xFF000000u;
+            for (int shift = 0; shift < 24 && alpha != 0; shift += 8) {
+                const std::uint32_t channel = (pixel >> shift & 0xFF) * 255 / alpha;
+                out |= std::min<std::uint32_t>(channel, 255) << shift;
+            }
+            straight.Row(y)[x] = out;
+        }
+    }
+    HBITMAP colour = CreatePictureBitmap(straight, 1);
+    if (colour == nullptr) {
+        return nullptr;
+    }
+    // An empty mask: the alpha says what shows.
+    const std::vector<std::uint8_t> zeros(
+        static_cast<std::size_t>((picture.Width() + 15) / 16 * 2) * picture.Height(), 0);
+    HBITMAP mask = CreateBitmap(picture.Width(), picture.Height(), 1, 1, zeros.data());
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = colour;
+    info.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
 }
 
 HFONT CreateDesktopFont(const TFont& font, int scale) {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "ui/framework/handler.h"
+#include "ui/framework/widgetset.h"
 #include "ui/framework/win32/widgets.h"
 
 namespace colvexa::ui {
@@ -18,41 +18,40 @@ std::map<UINT_PTR, TTimer*>& Timers() {
 
 void CALLBACK TimerExpired(HWND, UINT, UINT_PTR id, DWORD) {
     const auto found = Timers().find(id);
-    if (found != Timers().end() && found->second->OnTimer) {
-        TTimer* timer = found->second;
-        RunHandler([timer] { timer->OnTimer(timer); });
+    if (found != Timers().end()) {
+        found->second->Expired();
     }
 }
 
 }  // namespace
 
-struct TTimer::Impl {
+class TimerHandle {
+public:
+    TTimer* timer;
+    int interval;
     UINT_PTR id = 0;
-    int interval = 0;
 };
 
-TTimer::TTimer(TObject* owner, const char* name, int interval)
-    : TObject(owner, name), impl_(std::make_unique<Impl>()) {
-    impl_->interval = interval;
-    impl_->id = SetTimer(nullptr, 0, static_cast<UINT>(interval), &TimerExpired);
-    if (impl_->id != 0) {
-        Timers()[impl_->id] = this;
+TimerHandle* CreateTimer(TTimer& timer, int interval) {
+    return new TimerHandle{&timer, interval};
+}
+
+void EnableTimer(TimerHandle& handle, bool enabled) {
+    if (enabled && handle.id == 0) {
+        handle.id = SetTimer(nullptr, 0, static_cast<UINT>(handle.interval), &TimerExpired);
+        if (handle.id != 0) {
+            Timers()[handle.id] = handle.timer;
+        }
+    } else if (!enabled && handle.id != 0) {
+        KillTimer(nullptr, handle.id);
+        Timers().erase(handle.id);
+        handle.id = 0;
     }
 }
 
-TTimer::~TTimer() {
-    if (impl_->id != 0) {
-        KillTimer(nullptr, impl_->id);
-        Timers().erase(impl_->id);
-    }
-}
-
-int TTimer::Interval() const {
-    return impl_->interval;
-}
-
-bool TTimer::Enabled() const {
-    return impl_->id != 0;
+void DestroyTimer(TimerHandle* handle) {
+    EnableTimer(*handle, false);
+    delete handle;
 }
 
 }  // namespace colvexa::ui

@@ -59,16 +59,12 @@ public:
     // The window moved to a screen of another scale: the widget and its children redo what
     // they made at the old one.
     void RescaleTree(int newScale);
-    // The form's window is on screen: the widget and its children make the windows of
-    // their own that they need, if they have not yet.
-    void ShownTree();
 
 protected:
     // The widget, then its children's trees, in creation order.
     void ForTree(const std::function<void(WidgetHandle&)>& visit);
     // Paints the widget in its box at (x, y), screen pixels of the window.
     virtual void Paint(HDC, int, int) const {}
-    virtual void Shown() {}
     virtual void Rescaled() {}
 };
 
@@ -85,6 +81,8 @@ HFONT CreateDesktopFont(const TFont& font, int scale);
 
 // A picture as a 32-bit top-down DIB section, each pixel scale times as wide and high.
 HBITMAP CreatePictureBitmap(const TPicture& picture, int scale);
+// A picture as an icon with its alpha; nullptr for an empty one.
+HICON CreatePictureIcon(const TPicture& picture);
 
 // The screen pixels per design pixel: whole multiples of 96 dots per inch, at least 1.
 int ScaleForDpi(int dotsPerInch);
@@ -102,8 +100,6 @@ void SetMonitorSource(std::function<std::vector<Monitor>()> source);
 // The scale of the monitor that a form made at (left, top), in design pixels, opens on: the
 // design place is taken at the primary monitor's scale.
 int OpeningScale(int left, int top);
-// Where a window in box opens so that it can be reached (PlaceReachable).
-POINT ReachablePlace(const RECT& box);
 // The window's box after a change of scale: the system's suggestion where it has the
 // window's new size, as it does once the window has answered WM_GETDPISCALEDSIZE; else that
 // size placed so that the design point under the pointer stays under it, when the pointer is

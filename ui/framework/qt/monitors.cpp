@@ -1,9 +1,7 @@
-#include "ui/framework/screen_place.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ui/framework/qt/widgets.h"
+#include "ui/framework/widgetset.h"
 
 namespace colvexa::ui {
 
@@ -15,13 +13,12 @@ ScreenBox BoxOf(const QRect& rect) {
 
 }  // namespace
 
-void KeepReachable(QWidget& window) {
+std::vector<MonitorBox> ScreenMonitors() {
     std::vector<MonitorBox> monitors;
     for (const QScreen* screen : QGuiApplication::screens()) {
         monitors.push_back({BoxOf(screen->geometry()), BoxOf(screen->availableGeometry())});
     }
-    const ScreenBox placed = PlaceReachable(BoxOf(window.frameGeometry()), monitors);
-    window.move(placed.left, placed.top);
+    return monitors;
 }
 
 }  // namespace colvexa::ui
