@@ -9,13 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace colvexa::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBackendName = "org.freedesktop.impl.portal.desktop.colvexatest";
 constexpr std::int32_t kLeftButton = 0x110;  // BTN_LEFT
@@ -81,18 +79,6 @@ MutterSession::SavedEnvironment::~SavedEnvironment() {
             unsetenv(it->first.c_str());
         }
     }
-}
-
-bool MutterSession::WaitUntil(const std::function<bool()>& done,
-                              std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 std::unique_ptr<ChildProcess> MutterSession::Start(const std::vector<std::string>& argv,
@@ -282,14 +268,13 @@ void MutterSession::Call(const std::string& name, const std::string& path,
     g_variant_unref(CallSync(bus_, name, path, interface, method, parameters));
 }
 
-void MutterSession::MovePointer(int x, int y) {
+void MutterSession::MovePointer(double x, double y) {
     for (std::size_t i = 0; i < monitors_.size(); ++i) {
         const Area& m = monitors_[i];
         if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height) {
             Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
                  "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
-                 g_variant_new("(sdd)", pointer_streams_[i].c_str(), double(x - m.x),
-                               double(y - m.y)));
+                 g_variant_new("(sdd)", pointer_streams_[i].c_str(), x - m.x, y - m.y));
             return;
         }
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testkit/child_process.h"
+#include "testkit/wayland_session.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 
@@ -26,13 +27,6 @@ struct MutterSessionOptions {
     std::string portal = "allow";
 };
 
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // A private GNOME-like Wayland session for one test: its own runtime folder and session bus,
 // PipeWire with wireplumber, a headless mutter with Xwayland, the real xdg-desktop-portal
 // frontend over a stand-in ScreenCast backend, and the accessibility bus. The constructor
@@ -40,34 +34,25 @@ struct Area {
 // WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); the destructor stops it all and puts the
 // environment back. Helpers throw std::runtime_error when the session does not do what they
 // ask in time.
-class MutterSession {
+class MutterSession : public WaylandSession {
 public:
-    static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
-
     explicit MutterSession(const MutterSessionOptions& options = {});
-    ~MutterSession();
+    ~MutterSession() override;
 
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
 
-    const std::filesystem::path& Runtime() const { return runtime_.path; }
-    const std::vector<Area>& Monitors() const { return monitors_; }
-    xcb_connection_t* X() const { return x_.get(); }
+    const std::filesystem::path& Runtime() const override { return runtime_.path; }
+    const std::vector<Area>& Monitors() const override { return monitors_; }
+    xcb_connection_t* X() const override { return x_.get(); }
 
-    // The pointer, through mutter's remote desktop API: the point must lie on a monitor.
-    void MovePointer(int x, int y);
-    void PressLeft();
-    void ReleaseLeft();
-    // Closes every screen cast session, as a desktop does when the user stops the sharing.
-    void CloseScreenCasts();
-    // Answers the Start requests a "hold" backend left open, as a user who allows the sharing.
-    void AllowScreenCasts();
-    // What the stand-in backend was asked, one request a line.
-    std::string PortalLog();
-
-    // Polls done() until it holds; false on timeout.
-    static bool WaitUntil(const std::function<bool()>& done,
-                          std::chrono::milliseconds timeout = kTimeout);
+    // The pointer, through mutter's remote desktop API.
+    void MovePointer(double x, double y) override;
+    void PressLeft() override;
+    void ReleaseLeft() override;
+    void CloseScreenCasts() override;
+    void AllowScreenCasts() override;
+    std::string PortalLog() override;
 
 private:
     struct SavedEnvironment {

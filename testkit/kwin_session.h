@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testkit/child_process.h"
+#include "testkit/session_services.h"
+#include "testkit/wayland_session.h"
+
+struct wl_display;
+struct org_kde_kwin_fake_input;
+
+namespace colvexa::test {
+
+// A private KDE Plasma-like Wayland session: a headless KWin (its virtual backend, as many
+// monitors of one size and scale as asked for, side by side) with Xwayland, and the portal
+// frontend for KDE over the stand-in backend, which serves the sharing from KWin's own screen
+// cast. The pointer moves through KWin's fake input.
+class KWinSession : public WaylandSession {
+public:
+    explicit KWinSession(const WaylandSessionOptions& options);
+    ~KWinSession() override;
+
+    const std::filesystem::path& Runtime() const override { return services_.Runtime(); }
+    const std::vector<Area>& Monitors() const override { return monitors_; }
+    xcb_connection_t* X() const override { return x_.get(); }
+
+    void MovePointer(double x, double y) override;
+    void PressLeft() override;
+    void ReleaseLeft() override;
+    void CloseScreenCasts() override { services_.CloseScreenCasts(); }
+    void AllowScreenCasts() override { services_.AllowScreenCasts(); }
+    std::string PortalLog() override { return services_.PortalLog(); }
+
+private:
+    struct Output;
+
+    void StartKWin(const WaylandSessionOptions& options);
+    void ConnectWayland(std::size_t monitors);
+    void Button(bool pressed);
+
+    SessionServices services_;
+    std::unique_ptr<ChildProcess> kwin_;
+    wl_display* wayland_ = nullptr;
+    org_kde_kwin_fake_input* fake_input_ = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    struct Disconnect {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> x_;
+    std::vector<Area> monitors_;
+};
+
+}  // namespace colvexa::test

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace colvexa::test {
+
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// What a private Wayland desktop is the test's: its own runtime folder and session bus,
+// PipeWire with wireplumber, the compositor with Xwayland, the real xdg-desktop-portal frontend
+// over the tests' stand-in ScreenCast backend, and the accessibility bus. Starting one points
+// this process's environment at it (XDG_RUNTIME_DIR, the bus, DISPLAY, WAYLAND_DISPLAY,
+// XAUTHORITY, XDG_SESSION_TYPE); destroying it stops it all and puts the environment back.
+// Helpers throw std::runtime_error when the session does not do what they ask in time.
+class WaylandSession {
+public:
+    static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
+
+    virtual ~WaylandSession() = default;
+
+    virtual const std::filesystem::path& Runtime() const = 0;
+    // The monitors in the desktop's coordinates.
+    virtual const std::vector<Area>& Monitors() const = 0;
+    virtual xcb_connection_t* X() const = 0;
+
+    // The pointer: the point, in the desktop's coordinates, must lie on a monitor.
+    virtual void MovePointer(double x, double y) = 0;
+    virtual void PressLeft() = 0;
+    virtual void ReleaseLeft() = 0;
+    // Closes every screen cast session, as a desktop does when the user stops the sharing.
+    virtual void CloseScreenCasts() = 0;
+    // Answers the Start requests a "hold" backend left open, as a user who allows the sharing.
+    virtual void AllowScreenCasts() = 0;
+    // What the stand-in backend was asked, one request a line.
+    virtual std::string PortalLog() = 0;
+
+    // Polls done() until it holds; false on timeout.
+    static bool WaitUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds timeout = kTimeout);
+};
+
+enum class Compositor { Mutter, KWin };
+
+struct WaylandSessionOptions {
+    // One virtual monitor each, as WIDTHxHEIGHT in the monitor's pixels, side by side. KWin
+    // makes them all of the first one's size.
+    std::vector<std::string> monitors = {"1920x1080"};
+    // KWin only: every monitor's scale.
+    int scale = 1;
+    // What the stand-in ScreenCast backend answers (see screencast_backend.py); empty for a
+    // session without any portal.
+    std::string portal = "allow";
+};
+
+std::unique_ptr<WaylandSession> StartWaylandSession(Compositor compositor,
+                                                    const WaylandSessionOptions& options = {});
+
+}  // namespace colvexa::test
