@@ -55,7 +55,7 @@ struct KWinSession::Output {
     int scale = 1;
 };
 
-KWinSession::KWinSession(const WaylandSessionOptions& options) : services_("colvexa-kwin") {
+KWinSession::KWinSession(const DesktopSessionOptions& options) : services_("colvexa-kwin") {
     StartKWin(options);
     ConnectWayland(options.monitors.size());
     if (!options.portal.empty()) {
@@ -73,7 +73,7 @@ KWinSession::~KWinSession() {
     kwin_.reset();
 }
 
-void KWinSession::StartKWin(const WaylandSessionOptions& options) {
+void KWinSession::StartKWin(const DesktopSessionOptions& options) {
     const fs::path& runtime = services_.Runtime();
     // The installed binary carries a file capability, which a sandbox may refuse to run; a
     // plain copy needs none.
@@ -89,14 +89,16 @@ void KWinSession::StartKWin(const WaylandSessionOptions& options) {
         std::sscanf(options.monitors.front().c_str(), "%dx%d", &width, &height) != 2) {
         throw std::runtime_error("KWin needs the monitors' size");
     }
+    // Its virtual outputs are given in logical units.
     {
         // Its fake input and screen cast for the tests' own clients; its settings none of the
         // user's.
         ScopedEnv checks("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");
         ScopedEnv config("XDG_CONFIG_HOME", (runtime / "config").string());
         kwin_ = services_.Start(
-            {(runtime / "kwin_wayland").string(), "--virtual", "--width", std::to_string(width),
-             "--height", std::to_string(height), "--scale", std::to_string(options.scale),
+            {(runtime / "kwin_wayland").string(), "--virtual", "--width",
+             std::to_string(width / options.scale), "--height",
+             std::to_string(height / options.scale), "--scale", std::to_string(options.scale),
              "--output-count", std::to_string(options.monitors.size()), "--socket", kSocket,
              "--xwayland", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"},
             "kwin.log");
@@ -179,11 +181,11 @@ void KWinSession::ConnectWayland(std::size_t monitors) {
     org_kde_kwin_fake_input_authenticate(fake_input_, "Colvexa tests", "pointer moves");
     for (const auto& output : outputs_) {
         monitors_.push_back({output->place.x, output->place.y, output->place.width / output->scale,
-                             output->place.height / output->scale});
+                             output->place.height / output->scale, double(output->scale)});
     }
 }
 
-void KWinSession::MovePointer(double x, double y) {
+void KWinSession::MovePointer(int x, int y) {
     bool on_monitor = false;
     for (const Area& m : monitors_) {
         on_monitor |= x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "testkit/child_process.h"
+#include "testkit/desktop_session.h"
 #include "testkit/session_services.h"
-#include "testkit/wayland_session.h"
 
 struct wl_display;
 struct org_kde_kwin_fake_input;
@@ -17,16 +17,19 @@ namespace colvexa::test {
 // monitors of one size and scale as asked for, side by side) with Xwayland, and the portal
 // frontend for KDE over the stand-in backend, which serves the sharing from KWin's own screen
 // cast. The pointer moves through KWin's fake input.
-class KWinSession : public WaylandSession {
+class KWinSession : public DesktopSession {
 public:
-    explicit KWinSession(const WaylandSessionOptions& options);
+    explicit KWinSession(const DesktopSessionOptions& options);
     ~KWinSession() override;
 
     const std::filesystem::path& Runtime() const override { return services_.Runtime(); }
     const std::vector<Area>& Monitors() const override { return monitors_; }
     xcb_connection_t* X() const override { return x_.get(); }
+    // KWin 5.27 records a picture for its screen cast when an output reports a new frame, and
+    // only its DRM backend (a GPU) does; its virtual outputs send the pointer alone.
+    bool SharesPictures() const override { return false; }
 
-    void MovePointer(double x, double y) override;
+    void MovePointer(int x, int y) override;
     void PressLeft() override;
     void ReleaseLeft() override;
     void CloseScreenCasts() override { services_.CloseScreenCasts(); }
@@ -36,7 +39,7 @@ public:
 private:
     struct Output;
 
-    void StartKWin(const WaylandSessionOptions& options);
+    void StartKWin(const DesktopSessionOptions& options);
     void ConnectWayland(std::size_t monitors);
     void Button(bool pressed);
 

@@ -268,13 +268,14 @@ void MutterSession::Call(const std::string& name, const std::string& path,
     g_variant_unref(CallSync(bus_, name, path, interface, method, parameters));
 }
 
-void MutterSession::MovePointer(double x, double y) {
+void MutterSession::MovePointer(int x, int y) {
     for (std::size_t i = 0; i < monitors_.size(); ++i) {
         const Area& m = monitors_[i];
         if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height) {
             Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
                  "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
-                 g_variant_new("(sdd)", pointer_streams_[i].c_str(), x - m.x, y - m.y));
+                 g_variant_new("(sdd)", pointer_streams_[i].c_str(), double(x - m.x),
+                               double(y - m.y)));
             return;
         }
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "testkit/child_process.h"
-#include "testkit/wayland_session.h"
+#include "testkit/desktop_session.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 
@@ -34,7 +34,7 @@ struct MutterSessionOptions {
 // WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); the destructor stops it all and puts the
 // environment back. Helpers throw std::runtime_error when the session does not do what they
 // ask in time.
-class MutterSession : public WaylandSession {
+class MutterSession : public DesktopSession {
 public:
     explicit MutterSession(const MutterSessionOptions& options = {});
     ~MutterSession() override;
@@ -45,9 +45,10 @@ public:
     const std::filesystem::path& Runtime() const override { return runtime_.path; }
     const std::vector<Area>& Monitors() const override { return monitors_; }
     xcb_connection_t* X() const override { return x_.get(); }
+    bool SharesPictures() const override { return true; }
 
     // The pointer, through mutter's remote desktop API.
-    void MovePointer(double x, double y) override;
+    void MovePointer(int x, int y) override;
     void PressLeft() override;
     void ReleaseLeft() override;
     void CloseScreenCasts() override;

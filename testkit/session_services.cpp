@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "testkit/wayland_session.h"
+#include "testkit/desktop_session.h"
 
 namespace colvexa::test {
 namespace {
@@ -57,7 +57,7 @@ SessionServices::SessionServices(const std::string& prefix) : runtime_(prefix) {
                          "--address=" + address},
                         "dbus.log");
     SetEnvironment("DBUS_SESSION_BUS_ADDRESS", address);
-    if (!WaylandSession::WaitUntil([&] {
+    if (!DesktopSession::WaitUntil([&] {
             if (!bus_daemon_->Running()) {
                 throw std::runtime_error("dbus-daemon exited at start-up");
             }
@@ -75,7 +75,7 @@ SessionServices::SessionServices(const std::string& prefix) : runtime_(prefix) {
     g_dbus_connection_set_exit_on_close(bus_, FALSE);
 
     pipewire_ = Start({"pipewire"}, "pipewire.log");
-    if (!WaylandSession::WaitUntil([&] { return fs::exists(Runtime() / "pipewire-0"); })) {
+    if (!DesktopSession::WaitUntil([&] { return fs::exists(Runtime() / "pipewire-0"); })) {
         throw std::runtime_error("PipeWire did not start");
     }
     wireplumber_ = Start({"wireplumber"}, "wireplumber.log");
@@ -108,7 +108,7 @@ GVariant* SessionServices::Call(const std::string& name, const std::string& path
 }
 
 void SessionServices::WaitForName(const std::string& name, ChildProcess& owner) {
-    if (!WaylandSession::WaitUntil([&] {
+    if (!DesktopSession::WaitUntil([&] {
             if (!owner.Running()) {
                 throw std::runtime_error(owner.Name() + " exited at start-up");
             }

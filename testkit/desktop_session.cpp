@@ -1,4 +1,4 @@
-#include "testkit/wayland_session.h"
+#include "testkit/desktop_session.h"
 
 #include <thread>
 
@@ -7,7 +7,7 @@
 
 namespace colvexa::test {
 
-bool WaylandSession::WaitUntil(const std::function<bool()>& done,
+bool DesktopSession::WaitUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
@@ -19,8 +19,8 @@ bool WaylandSession::WaitUntil(const std::function<bool()>& done,
     return true;
 }
 
-std::unique_ptr<WaylandSession> StartWaylandSession(Compositor compositor,
-                                                    const WaylandSessionOptions& options) {
+std::unique_ptr<DesktopSession> StartDesktopSession(Compositor compositor,
+                                                    const DesktopSessionOptions& options) {
     if (compositor == Compositor::KWin) {
         return std::make_unique<KWinSession>(options);
     }

@@ -11,11 +11,14 @@
 
 namespace colvexa::test {
 
+// A monitor's place on the desktop, in the desktop's layout units (logical pixels where the
+// compositor scales its layout), and how many of its own pixels make one unit.
 struct Area {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    double scale = 1;
 };
 
 // What a private Wayland desktop is the test's: its own runtime folder and session bus,
@@ -24,19 +27,22 @@ struct Area {
 // this process's environment at it (XDG_RUNTIME_DIR, the bus, DISPLAY, WAYLAND_DISPLAY,
 // XAUTHORITY, XDG_SESSION_TYPE); destroying it stops it all and puts the environment back.
 // Helpers throw std::runtime_error when the session does not do what they ask in time.
-class WaylandSession {
+class DesktopSession {
 public:
     static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
 
-    virtual ~WaylandSession() = default;
+    virtual ~DesktopSession() = default;
 
     virtual const std::filesystem::path& Runtime() const = 0;
     // The monitors in the desktop's coordinates.
     virtual const std::vector<Area>& Monitors() const = 0;
     virtual xcb_connection_t* X() const = 0;
+    // Whether the compositor's screen cast sends the monitors' pictures here, or the pointer
+    // alone.
+    virtual bool SharesPictures() const = 0;
 
     // The pointer: the point, in the desktop's coordinates, must lie on a monitor.
-    virtual void MovePointer(double x, double y) = 0;
+    virtual void MovePointer(int x, int y) = 0;
     virtual void PressLeft() = 0;
     virtual void ReleaseLeft() = 0;
     // Closes every screen cast session, as a desktop does when the user stops the sharing.
@@ -53,7 +59,7 @@ public:
 
 enum class Compositor { Mutter, KWin };
 
-struct WaylandSessionOptions {
+struct DesktopSessionOptions {
     // One virtual monitor each, as WIDTHxHEIGHT in the monitor's pixels, side by side. KWin
     // makes them all of the first one's size.
     std::vector<std::string> monitors = {"1920x1080"};
@@ -64,7 +70,7 @@ struct WaylandSessionOptions {
     std::string portal = "allow";
 };
 
-std::unique_ptr<WaylandSession> StartWaylandSession(Compositor compositor,
-                                                    const WaylandSessionOptions& options = {});
+std::unique_ptr<DesktopSession> StartDesktopSession(Compositor compositor,
+                                                    const DesktopSessionOptions& options = {});
 
 }  // namespace colvexa::test
