@@ -41,9 +41,24 @@ std::uint32_t ReadPixel(int x, int y) {
 
 namespace {
 
-// Whether the window is top-most already and no visible window is above it.
+bool IsTopmost(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+bool Overlap(HWND a, HWND b) {
+    RECT first{};
+    RECT second{};
+    RECT both{};
+    return GetWindowRect(a, &first) && GetWindowRect(b, &second) &&
+           IntersectRect(&both, &first, &second);
+}
+
+// Whether the window is top-most already and no window that belongs below it covers it.
+// Another top-most window above it keeps its place, as the system keeps the order among
+// top-most windows: a second copy placed above it would otherwise place itself above in turn,
+// and the two would trade places for as long as both run.
 bool OnTopAlready(HWND window) {
-    if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0 || !IsWindowVisible(window)) {
+    if (!IsTopmost(window) || !IsWindowVisible(window)) {
         return false;
     }
     for (HWND above = GetTopWindow(nullptr); above != nullptr;
@@ -51,7 +66,7 @@ bool OnTopAlready(HWND window) {
         if (above == window) {
             return true;
         }
-        if (IsWindowVisible(above)) {
+        if (IsWindowVisible(above) && !IsTopmost(above) && Overlap(above, window)) {
             return false;
         }
     }

@@ -25,7 +25,8 @@ std::optional<POINT> ReadCursor();
 std::uint32_t ReadPixel(int x, int y);
 
 // Puts the window at the top of the top-most windows with its own bounds, shown, without
-// activating it; nothing to do when it is there already.
+// activating it; nothing to do when it is top-most already and no ordinary window covers it
+// (another top-most window above it keeps its place).
 void PlaceTopmost(HWND window);
 
 // The system's move of the window, as from its title bar; returns once the left button is

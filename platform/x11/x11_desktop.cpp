@@ -48,6 +48,7 @@ X11Desktop::X11Desktop(xcb_connection_t* connection, int screen_number)
                         BitsPerPixel(setup, screen_->root_depth)};
         shared_ = X11SharedMemory::Attach(connection);
         monitors_ = std::make_unique<X11Monitors>(connection, *screen_);
+        layers_ = std::make_unique<X11Layers>(connection, screen_->root);
         net_wm_state_ = Intern("_NET_WM_STATE");
         net_wm_state_above_ = Intern("_NET_WM_STATE_ABOVE");
         const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -149,6 +150,10 @@ void X11Desktop::PlaceTopmost(NativeWindow& window) {
     if (id == placed_ && !may_be_covered_) {
         return;
     }
+    if (id == placed_ && top_level_ != XCB_NONE && !layers_->CoveredFromBelow(id, top_level_)) {
+        may_be_covered_ = false;
+        return;
+    }
     // The window carries Qt::WindowStaysOnTopHint, which window managers keep above; the
     // raise puts it back on top where none runs, and takes no focus. It goes out on this
     // connection at once: on the toolkit's it would wait for the toolkit's next write.
@@ -161,19 +166,9 @@ void X11Desktop::PlaceTopmost(NativeWindow& window) {
 }
 
 void X11Desktop::KeepAboveState(xcb_window_t window) {
-    xcb_connection_t* c = connection_.get();
-    auto state = Ask(c, xcb_get_property(c, 0, window, net_wm_state_, XCB_ATOM_ATOM, 0, 64),
-                     xcb_get_property_reply);
     // No state at all: nobody manages the window, or the toolkit has not written it yet.
-    if (!state || state->type != XCB_ATOM_ATOM || state->format != 32) {
+    if (layers_->AboveState(window).value_or(true)) {
         return;
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
-    const int count = xcb_get_property_value_length(state.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        if (atoms[i] == net_wm_state_above_) {
-            return;
-        }
     }
     xcb_client_message_event_t add{};
     add.response_type = XCB_CLIENT_MESSAGE;
@@ -183,7 +178,7 @@ void X11Desktop::KeepAboveState(xcb_window_t window) {
     add.data.data32[0] = 1;  // _NET_WM_STATE_ADD
     add.data.data32[1] = net_wm_state_above_;
     add.data.data32[3] = 1;  // from an application
-    xcb_send_event(c, 0, screen_->root,
+    xcb_send_event(connection_.get(), 0, screen_->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&add));
     may_be_covered_ = true;

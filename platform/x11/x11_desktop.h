@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_layers.h"
 #include "platform/x11/x11_monitors.h"
 #include "platform/x11/x11_shared_memory.h"
 #include "platform/x11/xcb_util.h"
@@ -63,6 +64,7 @@ private:
     xcb_window_t top_level_ = XCB_NONE;  // the root's child holding it
     xcb_window_t sibling_ = XCB_NONE;    // the one its top level was last seen stacked on
     bool may_be_covered_ = true;
+    std::unique_ptr<X11Layers> layers_;
     // Another program (a pager, a script) may take the window's "above" state away; the window
     // manager then lowers it among ordinary windows, which a raise alone does not undo.
     xcb_atom_t net_wm_state_ = XCB_NONE;

@@ -8,7 +8,7 @@
 
 namespace colvexa::e2e {
 
-std::vector<std::string> ProgramCommand(const std::string&) {
+std::vector<std::string> ProgramCommand(const std::string&, const std::string&) {
     return {COLVEXA_PROGRAM};
 }
 

@@ -2,9 +2,12 @@
 
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/program.h"
@@ -133,6 +136,93 @@ TEST(MainWindow, WithoutAWindowManagerComesBackOnTopWhileThePointerRests) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, Stacking, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "UnderOpenbox" : "WithoutAWindowManager";
+                         });
+
+// Restacks of the screen's top-level windows: the root's ConfigureNotify events, as every
+// panel, pager and compositor watching the stacking sees them.
+class RestackCounter {
+public:
+    explicit RestackCounter(XServer& server)
+        : connection_(xcb_connect(server.Display().c_str(), nullptr)) {
+        const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+        xcb_change_window_attributes(connection_.get(), server.Root(), XCB_CW_EVENT_MASK, mask);
+        std::free(xcb_get_input_focus_reply(connection_.get(),
+                                            xcb_get_input_focus(connection_.get()), nullptr));
+    }
+
+    // Those that arrived over the next span of time.
+    int Over(std::chrono::milliseconds span) {
+        Take();
+        int count = 0;
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            count += Take();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return count;
+    }
+
+private:
+    int Take() {
+        int count = 0;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) {
+            count += (event->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY ? 1 : 0;
+            std::free(event);
+        }
+        return count;
+    }
+
+    platform::Connection connection_;
+};
+
+struct CopiesCase {
+    bool window_manager;
+    int copies;
+};
+
+void PrintTo(const CopiesCase& c, std::ostream* out) {
+    *out << c.copies << (c.window_manager ? " under openbox" : " without a window manager");
+}
+
+class Copies : public testing::TestWithParam<CopiesCase> {};
+
+// Each copy is top-most; none may raise itself above another top-most window, or the copies
+// trade the top place at every tick for as long as they run.
+TEST_P(Copies, StayAtPeaceWithEachOtherButAboveAWindowActivatedLater) {
+    const CopiesCase c = GetParam();
+    XServer server(Screen(c.window_manager));
+    server.MovePointer(700, 650);
+    std::vector<std::unique_ptr<Program>> copies;
+    copies.push_back(std::make_unique<Program>(server));
+    while (static_cast<int>(copies.size()) < c.copies) {
+        copies.push_back(std::make_unique<Program>(server, copies.front().get()));
+    }
+    RestackCounter restacks(server);
+    // Each copy raises itself once when it starts; the desktop is quiet from then on.
+    ASSERT_TRUE(server.WaitUntil([&] { return restacks.Over(std::chrono::seconds(1)) == 0; },
+                                 std::chrono::seconds(30)))
+        << "the copies never stopped restacking";
+    EXPECT_LE(restacks.Over(std::chrono::seconds(5)), 3);
+
+    if (UnderWine() && !c.window_manager) {
+        return;  // wine sees no other program's window to be above without a window manager
+    }
+    const xcb_window_t other = server.OpenWindow({250, 250, 300, 300}, 0x00FF00);
+    server.Activate(other);
+    server.Raise(other);
+    for (const auto& copy : copies) {
+        EXPECT_TRUE(server.WaitUntil([&] { return server.IsAbove(copy->Main(), other); }));
+    }
+    EXPECT_EQ(server.FocusWindow(), other);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, Copies,
+                         testing::Values(CopiesCase{true, 2}, CopiesCase{true, 10},
+                                         CopiesCase{false, 2}, CopiesCase{false, 10}),
+                         [](const testing::TestParamInfo<CopiesCase>& info) {
+                             return std::to_string(info.param.copies) +
+                                    (info.param.window_manager ? "UnderOpenbox"
+                                                               : "WithoutAWindowManager");
                          });
 
 struct Press {

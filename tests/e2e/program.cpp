@@ -43,18 +43,23 @@ std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height) {
     return test::ProgramWindows(server, width, height, ProgramWmInstance());
 }
 
-Program::Program(XServer& server) : server_(&server) {
+Program::Program(XServer& server, const Program* first_copy) : server_(&server) {
     // Under wine and openbox a start now and then leaves the window at 0,0 for good; such a
     // start is repeated, and the wine tests say how often.
     constexpr int kStarts = 5;
+    // Other copies' windows are there already.
+    const std::vector<xcb_window_t> others = ShownWindows(server, kMainWidth, kMainHeight);
     for (int start = 1;; ++start) {
-        Start(server.Display());
+        Start(server.Display(), first_copy);
         std::vector<xcb_window_t> windows;
         const bool shown = server.WaitUntil([&] {
             if (!child_->Running()) {
                 throw std::runtime_error("colvexa ended at start-up:\n" + Output());
             }
             windows = ShownWindows(server, kMainWidth, kMainHeight);
+            std::erase_if(windows, [&](xcb_window_t w) {
+                return std::find(others.begin(), others.end(), w) != others.end();
+            });
             return windows.size() == 1;
         });
         if (!shown) {
@@ -99,7 +104,7 @@ Program::Program(XServer* server, std::string display) : server_(server) {
     Start(display);
 }
 
-void Program::Start(const std::string& display) {
+void Program::Start(const std::string& display, const Program* first_copy) {
     char name[] = "/tmp/colvexa-e2e-output-XXXXXX";
     output_fd_ = mkostemp(name, O_CLOEXEC);
     if (output_fd_ < 0) {
@@ -111,8 +116,9 @@ void Program::Start(const std::string& display) {
     ScopedEnv platform_env("QT_QPA_PLATFORM", std::nullopt);
     ScopedEnv runtime_env("XDG_RUNTIME_DIR", runtime_dir_.Path().string());
     run_dir_ = std::make_unique<TempDir>("colvexa-e2e-run");
-    child_ = std::make_unique<test::ChildProcess>(ProgramCommand(run_dir_->Path().string()),
-                                                  test::ChildProcess::Options{-1, output_fd_});
+    child_ = std::make_unique<test::ChildProcess>(
+        ProgramCommand(run_dir_->Path().string(), first_copy ? first_copy->RunDir() : ""),
+        test::ChildProcess::Options{-1, output_fd_});
 }
 
 void Program::Stop() {

@@ -43,8 +43,9 @@ public:
     // Between the window's edge and its client area.
     static constexpr int kBorder = 2;
 
-    // Starts it and waits until its main window is on screen.
-    explicit Program(XServer& server);
+    // Starts it and waits until its main window is on screen. Beside a first copy, it is
+    // another start of the same installation: under wine, in the first copy's wine prefix.
+    explicit Program(XServer& server, const Program* first_copy = nullptr);
     // Only starts it: for runs that end before any window shows.
     Program(XServer* server, std::string display);
     ~Program();
@@ -76,7 +77,7 @@ public:
     std::string Output() const;
 
 private:
-    void Start(const std::string& display);
+    void Start(const std::string& display, const Program* first_copy = nullptr);
     bool DragUnderWine(QPoint from, QPoint travel, int button, const Rect& expected);
     // Stops the program and cleans up after its start.
     void Stop();

@@ -7,8 +7,10 @@
 // Windows one under wine (wine_command.cpp). CMake links one of them into each test binary.
 namespace colvexa::e2e {
 
-// The command that starts the program; runDir is a folder of this start's own.
-std::vector<std::string> ProgramCommand(const std::string& runDir);
+// The command that starts the program; runDir is a folder of this start's own. With
+// firstRunDir, another start of the installation that the start in that folder ran.
+std::vector<std::string> ProgramCommand(const std::string& runDir,
+                                        const std::string& firstRunDir = "");
 // Cleans up after a start once the program has ended or been stopped.
 void ProgramGone(const std::string& runDir);
 // The instance name in the WM_CLASS of the program's windows.

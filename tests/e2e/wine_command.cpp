@@ -70,9 +70,10 @@ const auto* const kReport = testing::AddGlobalTestEnvironment(new RestartReport)
 
 }  // namespace
 
-std::vector<std::string> ProgramCommand(const std::string& runDir) {
+std::vector<std::string> ProgramCommand(const std::string& runDir, const std::string& firstRunDir) {
     const std::string program = Required("COLVEXA_WINDOWS_PROGRAM");
-    const std::string prefix = CloneWinePrefix(runDir);
+    const std::string prefix =
+        firstRunDir.empty() ? CloneWinePrefix(runDir) : firstRunDir + "/prefix";
     ++starts;
     return {"env", "WINEPREFIX=" + prefix, "wine", program};
 }

@@ -75,6 +75,11 @@ TEST(PlaceTopmost, WithoutAWindowManagerRaisesTheWindowAboveOneRaisedLater) {
 
     EXPECT_TRUE(s.server.IsAbove(id, other));
     EXPECT_EQ(s.server.Geometry(id), before);
+
+    // A popup, where nobody stacks the windows, is one more window to stay above.
+    const xcb_window_t popup = s.server.Paint({60, 60, 50, 50}, 0x0000FF);
+    s.desktop->PlaceTopmost(window.native);
+    EXPECT_TRUE(s.server.WaitUntil([&] { return s.server.IsAbove(id, popup); }));
 }
 
 // Nothing else makes the program write to the server while the pointer rests: the raise must
@@ -152,8 +157,8 @@ private:
 };
 
 // A raise that changes nothing still wakes the manager, the server and the program 20 times a
-// second; the placement asks again only once another window may have come above.
-TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyAfterAnotherWindowChanged) {
+// second; the placement asks again only once a window that belongs below it covers it.
+TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyWhenAWindowOfALowerLayerCoversIt) {
     Session s({.window_manager = true});
     Surface window;
     const xcb_window_t id = Show(s, window, {40, 40, 154, 213});
@@ -177,12 +182,20 @@ TEST(PlaceTopmost, UnderAWindowManagerAsksAgainOnlyAfterAnotherWindowChanged) {
     }
     EXPECT_EQ(answers.count, 0) << "nothing changed on the screen";
 
+    // An ordinary window opens below it: the manager keeps the layers apart by itself.
     const xcb_window_t other = s.server.OpenWindow({20, 20, 300, 300}, 0x00FF00);
-    EXPECT_TRUE(s.server.WaitUntil([&] {
+    for (int tick = 0; tick < 5; ++tick) {
         place();
-        return answers.count >= 1;
-    })) << "a window was mapped";
+    }
+    EXPECT_EQ(answers.count, 0) << "an ordinary window was mapped";
     EXPECT_TRUE(s.server.IsAbove(id, other));
+
+    // Nor can it go above a popup, which the manager does not stack: it does not try.
+    s.server.Paint({60, 60, 50, 50}, 0x0000FF);
+    for (int tick = 0; tick < 5; ++tick) {
+        place();
+    }
+    EXPECT_EQ(answers.count, 0) << "a popup was mapped over it";
     s.app.App().removeNativeEventFilter(&answers);
 }
 

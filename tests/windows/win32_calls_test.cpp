@@ -197,6 +197,45 @@ TEST_F(Windows, TheTopmostPlacementStaysAboveALaterRaiseAndNeverTakesTheFocus) {
     EXPECT_EQ(GetForegroundWindow(), other);
 }
 
+// Two copies of the program, overlapping: each placement must leave the other top-most window
+// where it is, or the two trade the top place at every tick.
+TEST_F(Windows, TwoTopmostPlacementsLeaveEachOtherInPlaceButNotAnOrdinaryWindow) {
+    HWND first = Make(L"colvexa-first", RGB(255, 0, 0), WS_POPUP, 0, {100, 100, 254, 313});
+    HWND second = Make(L"colvexa-second", RGB(0, 255, 0), WS_POPUP, 0, {150, 150, 304, 363});
+    auto topmost_first = [&] {
+        for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (w == first || w == second) {
+                return w;
+            }
+        }
+        return HWND{};
+    };
+    int changes = 0;
+    HWND top = topmost_first();
+    for (int tick = 0; tick < 20; ++tick) {
+        for (HWND copy : {first, second}) {
+            PlaceTopmost(copy);
+            Pump(10ms);
+            changes += topmost_first() != top ? 1 : 0;
+            top = topmost_first();
+        }
+    }
+    EXPECT_LE(changes, 2) << "the two traded the top place";
+
+    HWND other = Make(L"colvexa-other", RGB(0, 0, 255), WS_OVERLAPPEDWINDOW, 0, {50, 50, 400, 400});
+    SetForegroundWindow(other);
+    BringWindowToTop(other);
+    Pump(300ms);
+    for (int tick = 0; tick < 3; ++tick) {
+        PlaceTopmost(first);
+        PlaceTopmost(second);
+        Pump(50ms);
+    }
+    EXPECT_EQ(ReadPixel(120, 120), RGB(255, 0, 0));
+    EXPECT_EQ(ReadPixel(280, 340), RGB(0, 255, 0));
+    EXPECT_EQ(GetForegroundWindow(), other);
+}
+
 TEST_F(Windows, TheSystemMoveFollowsALeftButtonDrag) {
     const RECT start{300, 300, 454, 513};
     HWND window = Make(L"colvexa-drag", RGB(0, 160, 0), WS_POPUP, WS_EX_APPWINDOW, start);
