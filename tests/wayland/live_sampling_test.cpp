@@ -309,7 +309,7 @@ TEST_P(LiveSampling, FollowsThePointerAcrossTwoMonitors) {
     const xcb_window_t window = WaitForMainWindow(session, *program);
     for (Sample sample : samples) {
         // The stand-in for KDE's portal says where no monitor lies: PIXEL is then the pixel of
-        // the monitor itself, and the first monitor's never stands in for the second's.
+        // the monitor itself.
         if (GetParam() == Compositor::KWin) {
             sample.pixel = InMonitorPixels(session, sample.at);
         }
