@@ -363,8 +363,8 @@ TEST_P(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDr
     ASSERT_TRUE(focus);
     EXPECT_NE(focus->focus, window);
 
-    // Under KWin 5.27 a press on the window after a click on a Wayland window starts no move
-    // (it does before any such click): not yet mended.
+    // Under KWin 5.27 a press on the window starts no move while the full-screen Wayland
+    // window is up, clicked or not (without it, it does): not yet mended.
     if (GetParam() == Compositor::KWin) {
         return;
     }
