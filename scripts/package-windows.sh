@@ -3,6 +3,7 @@
 #   Colvexa-1.0-windows-x64.zip   the single program, which needs only Windows' own DLLs
 #   Colvexa-1.0-setup.exe         an installer made with NSIS: Program Files, a Start-menu
 #                                 entry and an uninstaller ("Colvexa-1.0-setup.exe /S" is silent)
+#   SHA256SUMS                    the SHA-256 of both, for checking a download
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -39,3 +40,6 @@ say "installer"
 makensis -V2 -DPROGRAM="$out/zip/Colvexa.exe" -DICON="$root/ui/pictures/colvexa.ico" \
     -DOUTPUT="$out/Colvexa-1.0-setup.exe" packaging/windows/colvexa.nsi
 ls -l "$out"/*.zip "$out"/*.exe
+# Neither file is signed: the checksums, published beside the downloads, are how a user
+# checks that a file is the one made here (README, Platforms).
+(cd "$out" && sha256sum Colvexa-1.0-windows-x64.zip Colvexa-1.0-setup.exe | tee SHA256SUMS)

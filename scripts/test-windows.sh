@@ -154,6 +154,7 @@ COLVEXA_WINDOWS_PROGRAM=$root/build/windows/ui/Colvexa.exe COLVEXA_WINE_TEMPLATE
     COLVEXA_WINDOWS_INSTALLER=$root/build/windows/package/Colvexa-1.0-setup.exe \
     COLVEXA_WINDOWS_READOUTS_PROBE=$root/build/windows/readouts_probe.exe \
     COLVEXA_WINDOWS_PICTURES_PROBE=$root/build/windows/pictures_probe.exe \
+    COLVEXA_WINDOWS_FILE_HOLDER=$root/build/windows/file_holder.exe \
     build/default/tests/e2e/wine_program_test || status=1
 took "end-to-end testing" "$start"
 exit "$status"

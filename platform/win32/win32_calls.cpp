@@ -56,7 +56,8 @@ bool Overlap(HWND a, HWND b) {
 // Whether the window is top-most already and no window that belongs below it covers it.
 // Another top-most window above it keeps its place, as the system keeps the order among
 // top-most windows: a second copy placed above it would otherwise place itself above in turn,
-// and the two would trade places for as long as both run.
+// and the two would trade places for as long as both run. So does a dialog it owns, which
+// the system keeps above it.
 bool OnTopAlready(HWND window) {
     if (!IsTopmost(window) || !IsWindowVisible(window)) {
         return false;
@@ -66,7 +67,8 @@ bool OnTopAlready(HWND window) {
         if (above == window) {
             return true;
         }
-        if (IsWindowVisible(above) && !IsTopmost(above) && Overlap(above, window)) {
+        if (IsWindowVisible(above) && !IsTopmost(above) && GetWindow(above, GW_OWNER) != window &&
+            Overlap(above, window)) {
             return false;
         }
     }

@@ -26,7 +26,7 @@ std::uint32_t ReadPixel(int x, int y);
 
 // Puts the window at the top of the top-most windows with its own bounds, shown, without
 // activating it; nothing to do when it is top-most already and no ordinary window covers it
-// (another top-most window above it keeps its place).
+// (another top-most window above it keeps its place, and so does a window it owns).
 void PlaceTopmost(HWND window);
 
 // The system's move of the window, as from its title bar; returns once the left button is

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/program.h"
 #include "tests/e2e/program_command.h"
@@ -77,6 +79,87 @@ TEST(AboutWindow, ShowsAtItsPlaceAndHoldsTheMainWindowUntilItsTickIsClicked) {
     program.Drag(program.MainClient(100, 160), {30, -20}, 1, moved);
     EXPECT_EQ(program.MainGeometry(), moved);
 }
+
+// As a dialog: Esc closes the About window, and so does Enter, for its one command.
+TEST(AboutWindow, EscOrEnterClosesIt) {
+    XServer server(Screen());
+    Program program(server);
+    for (const char* key : {"Escape", "Return"}) {
+        SCOPED_TRACE(key);
+        const xcb_window_t about = OpenAbout(server, program);
+        // The key goes where the focus is: on the About window once it has been activated.
+        ASSERT_TRUE(server.WaitUntil([&] {
+            const xcb_window_t focus = server.FocusWindow();
+            return focus > 1 && server.TopLevelOf(focus) == server.TopLevelOf(about);
+        }));
+        server.RunClient({"xdotool", "key", key});
+        EXPECT_TRUE(server.WaitUntil([&] { return !server.IsViewable(about); }));
+    }
+    program.Click(program.MainClient(141, 7));
+    EXPECT_EQ(program.WaitForExit(), 0) << "the main window takes its commands again";
+}
+
+struct SmallScreen {
+    const char* name;
+    int width;
+    int height;
+    int scale;  // screen pixels per design pixel: 192 dots per inch give 2
+    Rect main;
+    Rect about;
+};
+
+void PrintTo(const SmallScreen& s, std::ostream* out) {
+    *out << s.name;
+}
+
+class AboutOnASmallScreen : public testing::TestWithParam<SmallScreen> {};
+
+// Where the design place would put a window partly off the screen, it opens inside the
+// screen instead: the About window's tick can then be clicked, and the main window, which
+// takes no command while it shows, is usable again.
+TEST_P(AboutOnASmallScreen, OpensInsideTheScreenWhereItsTickCanCloseIt) {
+    const SmallScreen& s = GetParam();
+    const bool twice = s.scale == 2;
+    ScopedEnv qtScale("QT_SCALE_FACTOR", twice ? std::optional<std::string>("2") : std::nullopt);
+    ScopedEnv winePixels("COLVEXA_E2E_LOG_PIXELS",
+                         twice ? std::optional<std::string>("192") : std::nullopt);
+    XServer server({.width = s.width, .height = s.height, .depth = 24, .window_manager = false});
+    Program program(&server, server.Display());
+    std::vector<xcb_window_t> windows;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        windows =
+            ShownWindows(server, s.scale * Program::kMainWidth, s.scale * Program::kMainHeight);
+        return windows.size() == 1;
+    })) << program.Output();
+    const Rect main = *server.Geometry(windows.front());
+    EXPECT_EQ(main, s.main);
+    ASSERT_TRUE(WaitForFirstTick(server, main, s.scale));
+    const auto client = [&](const Rect& window, int border, int x, int y) {
+        return QPoint(window.x + s.scale * (border + x), window.y + s.scale * (border + y));
+    };
+
+    program.Click(client(main, Program::kBorder, 121, 7));
+    std::vector<xcb_window_t> abouts;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        abouts = ShownWindows(server, s.scale * 203, s.scale * 110);
+        return abouts.size() == 1;
+    })) << "the About window did not show";
+    const Rect about = *server.Geometry(abouts.front());
+    ASSERT_EQ(about, s.about);
+
+    program.Click(client(about, 0, 103, 96));
+    EXPECT_TRUE(server.WaitUntil([&] { return !server.IsViewable(abouts.front()); }));
+    program.Click(client(main, Program::kBorder, 141, 7));
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AboutWindow, AboutOnASmallScreen,
+    testing::Values(
+        SmallScreen{"At640x480", 640, 480, 1, {317, 267, 154, 213}, {437, 370, 203, 110}},
+        SmallScreen{
+            "At1920x1080And192Dpi", 1920, 1080, 2, {634, 600, 308, 426}, {890, 860, 406, 220}}),
+    [](const testing::TestParamInfo<SmallScreen>& info) { return info.param.name; });
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);

@@ -39,6 +39,16 @@ int CountColor(const QImage& image, QRgb rgb) {
     return count;
 }
 
+bool WaitForFirstTick(XServer& server, const Rect& main, int scale) {
+    const QImage text = ReadoutText("Label4");
+    const QImage design = text.scaled(text.size() * scale);
+    return server.WaitUntil([&] {
+        return Grab(server, {main.x + scale * (Program::kBorder + 36),
+                             main.y + scale * (Program::kBorder + 16), design.width(),
+                             design.height()}) != design;
+    });
+}
+
 std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height) {
     return test::ProgramWindows(server, width, height, ProgramWmInstance());
 }
@@ -77,13 +87,7 @@ Program::Program(XServer& server, const Program* first_copy) : server_(&server) 
     if (UnderWine()) {
         // Wine maps the window before the program's loop runs; a press before that can be
         // lost. The first tick's PIXEL text shows that the loop runs.
-        const QImage design = ReadoutText("Label4");
-        const bool ticking = server.WaitUntil([&] {
-            const Rect g = MainGeometry();
-            return Grab(server, {g.x + kBorder + 36, g.y + kBorder + 16, design.width(),
-                                 design.height()}) != design;
-        });
-        if (!ticking) {
+        if (!WaitForFirstTick(server, MainGeometry())) {
             throw std::runtime_error("colvexa's main window shows no tick");
         }
     }

@@ -29,6 +29,11 @@ using test::XServer;
 // the text's own width), as a value label shows it.
 QImage ReadoutText(const std::string& text, int width = 0);
 
+// Waits until the main window at `main`, of `scale` screen pixels per design pixel, shows a
+// tick: its PIXEL no longer reads its design caption, so the program's loop runs and takes
+// presses. False on timeout.
+bool WaitForFirstTick(XServer& server, const Rect& main, int scale = 1);
+
 // The program's viewable top-level windows of the given size, found by the window class of
 // the program under test (program_command.h).
 std::vector<xcb_window_t> ShownWindows(XServer& server, int width, int height);

@@ -298,6 +298,45 @@ TEST(Windows, ScreenReadersGetEveryLabelNamedByItsText) {
     EXPECT_TRUE(has(std::regex(R"(\[-?\d+,-?\d+,-?\d+,-?\d+\])"))) << "CMYK\n" << all;
 }
 
+xcb_window_t TransientFor(XServer& server, xcb_window_t window) {
+    xcb_connection_t* c = server.Connection();
+    auto hint =
+        Ask(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            xcb_get_property_reply);
+    if (!hint || xcb_get_property_value_length(hint.get()) != 4) {
+        return XCB_NONE;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(hint.get()));
+}
+
+// The About window belongs to the main window, as a Windows dialog does: no taskbar entry of
+// its own, and where another window was activated over it, a click on the main window brings
+// it forward again.
+TEST(Windows, TheAboutWindowBelongsToTheMainWindow) {
+    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
+    Program program(server);
+    program.Click(program.MainClient(121, 7));
+    std::vector<xcb_window_t> abouts;
+    ASSERT_TRUE(server.WaitUntil([&] {
+        abouts = ShownWindows(server, 203, 110);
+        return abouts.size() == 1;
+    }));
+    const xcb_window_t about = abouts.front();
+    EXPECT_EQ(TransientFor(server, about), program.Main());
+    const std::vector<std::string> states = server.NetWmState(about);
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR"), states.end())
+        << "a taskbar entry of its own";
+
+    const xcb_window_t other = server.OpenWindow({400, 480, 300, 200}, 0x00FF00);
+    server.Activate(other);
+    server.Raise(other);
+    server.SyncWithWindowManager();
+    program.Click(program.MainClient(100, 160));
+    EXPECT_TRUE(server.WaitUntil([&] {
+        return server.IsAbove(server.TopLevelOf(about), server.TopLevelOf(other));
+    })) << "still covered after a click on the main window";
+}
+
 // Runs a Windows program in the prefix until it ends; its exit code.
 std::optional<int> RunInPrefix(XServer& server, const std::string& prefix,
                                std::vector<std::string> command) {
@@ -309,49 +348,155 @@ std::optional<int> RunInPrefix(XServer& server, const std::string& prefix,
     return child.ExitCode();
 }
 
-// What a user does with the installer (COLVEXA_WINDOWS_INSTALLER, from ./dev
-// package-windows): installs it silently, starts the program from its Start-menu entry,
-// closes it and uninstalls it silently, which leaves no file of it behind.
-TEST(Windows, TheInstallerPutsItInTheStartMenuAndItsUninstallerTakesEveryFileAway) {
-    const char* installer = std::getenv("COLVEXA_WINDOWS_INSTALLER");
-    if (installer == nullptr || *installer == '\0') {
-        GTEST_SKIP() << "COLVEXA_WINDOWS_INSTALLER is not set";
-    }
-    // No menu entries of the desktop's own for the Start-menu's shortcuts.
-    ScopedEnv noMenus("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=");
-    XServer server({.width = 800, .height = 700, .depth = 24, .window_manager = true});
-    TempDir run;
-    const std::string prefix = CloneWinePrefix(run.Path());
-    const std::filesystem::path folder = prefix + "/drive_c/Program Files/Colvexa";
-    const std::filesystem::path menu =
-        prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Colvexa";
-
-    ASSERT_EQ(RunInPrefix(server, prefix, {installer, "/S"}), 0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "Colvexa.exe"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "Uninstall.exe"));
-    ASSERT_TRUE(std::filesystem::exists(menu / "Colvexa.lnk"));
-
-    ASSERT_EQ(RunInPrefix(server, prefix, {"start", "/unix", (menu / "Colvexa.lnk").string()}), 0);
-    std::vector<xcb_window_t> windows;
-    ASSERT_TRUE(server.WaitUntil([&] {
-        windows = ShownWindows(server, Program::kMainWidth, Program::kMainHeight);
-        return windows.size() == 1;
-    })) << "the Start-menu entry started no program";
-    const Rect g = *server.Geometry(windows.front());
-    server.MovePointer(g.x + Program::kBorder + 141, g.y + Program::kBorder + 7);
-    server.PressButton();
-    server.ReleaseButton();
-    ASSERT_TRUE(server.WaitUntil(
-        [&] { return ShownWindows(server, Program::kMainWidth, Program::kMainHeight).empty(); }));
-
-    // The uninstaller runs on from a copy of itself, so the folders going is the sign.
-    ASSERT_EQ(RunInPrefix(server, prefix, {(folder / "Uninstall.exe").string(), "/S"}), 0);
-    EXPECT_TRUE(server.WaitUntil(
-        [&] { return !std::filesystem::exists(folder) && !std::filesystem::exists(menu); }));
-    ProgramGone(run.Path());  // the registry is written out as the wine server ends
+std::string Registry(const std::string& prefix) {
     std::stringstream registry;
     registry << std::ifstream(prefix + "/system.reg").rdbuf();
-    EXPECT_EQ(registry.str().find("CurrentVersion\\\\Uninstall\\\\Colvexa"), std::string::npos);
+    return registry.str();
+}
+
+// The installer's steps in a wine prefix of their own: COLVEXA_WINDOWS_INSTALLER (from
+// ./dev package-windows) installed silently, and the program started from its Start-menu
+// entry.
+class Installed : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* setup = std::getenv("COLVEXA_WINDOWS_INSTALLER");
+        if (setup == nullptr || *setup == '\0') {
+            GTEST_SKIP() << "COLVEXA_WINDOWS_INSTALLER is not set";
+        }
+        installer = setup;
+        prefix = CloneWinePrefix(run.Path());
+        menu = prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Colvexa";
+    }
+
+    // Installs silently into C:\<under>.
+    void Install(const std::string& under = "Program Files\\Colvexa") {
+        folder = prefix + "/drive_c/" + std::regex_replace(under, std::regex(R"(\\)"), "/");
+        std::vector<std::string> command{installer, "/S"};
+        if (under != "Program Files\\Colvexa") {
+            command.push_back("/D=C:\\" + under);  // the last, and unquoted
+        }
+        ASSERT_EQ(RunInPrefix(server, prefix, command), 0);
+        EXPECT_TRUE(std::filesystem::exists(folder / "Colvexa.exe"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "Uninstall.exe"));
+        ASSERT_TRUE(std::filesystem::exists(menu / "Colvexa.lnk"));
+    }
+
+    // Starts the program from its Start-menu entry; its main window, or nothing.
+    std::optional<Rect> StartFromMenu() {
+        if (RunInPrefix(server, prefix, {"start", "/unix", (menu / "Colvexa.lnk").string()}) != 0) {
+            return std::nullopt;
+        }
+        std::vector<xcb_window_t> windows;
+        if (!server.WaitUntil([&] {
+                windows = ShownWindows(server, Program::kMainWidth, Program::kMainHeight);
+                return windows.size() == 1;
+            })) {
+            return std::nullopt;
+        }
+        return server.Geometry(windows.front());
+    }
+
+    bool ProgramEnds() {
+        return server.WaitUntil([&] {
+            return ShownWindows(server, Program::kMainWidth, Program::kMainHeight).empty();
+        });
+    }
+
+    // The uninstaller runs on from a copy of itself, so the folders going is the sign; the
+    // registry is written out as the wine server ends.
+    void ExpectUninstalled() {
+        EXPECT_TRUE(server.WaitUntil([&] {
+            return !std::filesystem::exists(folder) && !std::filesystem::exists(menu);
+        })) << (std::filesystem::exists(folder / "Colvexa.exe") ? "Colvexa.exe is left" : "");
+        ProgramGone(run.Path());
+        EXPECT_EQ(Registry(prefix).find("CurrentVersion\\\\Uninstall\\\\Colvexa"),
+                  std::string::npos);
+    }
+
+    // No menu entries of the desktop's own for the Start-menu's shortcuts.
+    ScopedEnv noMenus{"WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe="};
+    XServer server{{.width = 800, .height = 700, .depth = 24, .window_manager = true}};
+    TempDir run;
+    std::string installer;
+    std::string prefix;
+    std::filesystem::path folder;
+    std::filesystem::path menu;
+};
+
+// What a user does: starts the program from its Start-menu entry, closes it and uninstalls
+// it silently, which leaves no file of it behind.
+TEST_F(Installed, TheStartMenuEntryStartsItAndTheUninstallerTakesEveryFileAway) {
+    Install();
+    const std::optional<Rect> g = StartFromMenu();
+    ASSERT_TRUE(g) << "the Start-menu entry started no program";
+    server.MovePointer(g->x + Program::kBorder + 141, g->y + Program::kBorder + 7);
+    server.PressButton();
+    server.ReleaseButton();
+    ASSERT_TRUE(ProgramEnds());
+
+    ASSERT_EQ(RunInPrefix(server, prefix, {(folder / "Uninstall.exe").string(), "/S"}), 0);
+    ExpectUninstalled();
+}
+
+// An upgrade, and an uninstall, while the installed program runs (with its About window
+// open, the second time): the running copy is closed first, so its file can be replaced, and
+// then taken away.
+TEST_F(Installed, AnUpgradeOrUninstallClosesTheRunningProgramFirst) {
+    Install();
+    ASSERT_TRUE(StartFromMenu());
+    ASSERT_EQ(RunInPrefix(server, prefix, {installer, "/S"}), 0);
+    EXPECT_TRUE(ProgramEnds()) << "the upgrade left the program running";
+    EXPECT_TRUE(std::filesystem::exists(folder / "Colvexa.exe"));
+
+    const std::optional<Rect> g = StartFromMenu();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(WaitForFirstTick(server, *g));
+    server.MovePointer(g->x + Program::kBorder + 121, g->y + Program::kBorder + 7);
+    server.PressButton();
+    server.ReleaseButton();
+    ASSERT_TRUE(server.WaitUntil([&] { return ShownWindows(server, 203, 110).size() == 1; }));
+    ASSERT_EQ(RunInPrefix(server, prefix, {(folder / "Uninstall.exe").string(), "/S"}), 0);
+    EXPECT_TRUE(ProgramEnds()) << "the uninstall left the program running";
+    ExpectUninstalled();
+}
+
+// Where another program holds the program file, the uninstaller says so: it fails, and keeps
+// its entry in the list of installed programs, so that it can be run again; once the file
+// is free, it takes everything away. Run in place (_?=), for its exit code, from a folder
+// without spaces, as that must come unquoted.
+TEST_F(Installed, AnUninstallerThatCannotRemoveTheProgramSaysSoAndKeepsItsEntry) {
+    const char* holder = std::getenv("COLVEXA_WINDOWS_FILE_HOLDER");
+    if (holder == nullptr || *holder == '\0') {
+        GTEST_SKIP() << "COLVEXA_WINDOWS_FILE_HOLDER is not set";
+    }
+    Install("Colvexa");
+    const std::vector<std::string> uninstall{(folder / "Uninstall.exe").string(), "/S",
+                                             "_?=C:\\Colvexa"};
+    const std::filesystem::path ready = run.Path() / "held";
+    {
+        test::ChildProcess holding({"env", "WINEPREFIX=" + prefix, "wine", holder,
+                                    "C:\\Colvexa\\Colvexa.exe", ready.string()},
+                                   {});
+        ASSERT_TRUE(server.WaitUntil([&] { return std::filesystem::exists(ready); },
+                                     std::chrono::seconds(60)));
+        const std::optional<int> failed = RunInPrefix(server, prefix, uninstall);
+        ASSERT_TRUE(failed);
+        EXPECT_NE(*failed, 0) << "the uninstaller reported success";
+        EXPECT_TRUE(std::filesystem::exists(folder / "Colvexa.exe"));
+        std::filesystem::remove(ready);
+        EXPECT_TRUE(server.WaitUntil([&] { return !holding.Running(); }));
+    }
+    // The registry is written out as the wine server ends.
+    ProgramGone(run.Path());
+    EXPECT_NE(Registry(prefix).find("CurrentVersion\\\\Uninstall\\\\Colvexa"), std::string::npos)
+        << "the entry went";
+
+    ASSERT_EQ(RunInPrefix(server, prefix, uninstall), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Colvexa.exe"));
+    EXPECT_FALSE(std::filesystem::exists(menu));
+    ProgramGone(run.Path());
+    EXPECT_EQ(Registry(prefix).find("CurrentVersion\\\\Uninstall\\\\Colvexa"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -33,6 +34,17 @@ protected:
         if (Application != nullptr && Application->MainForm() == &form_) {
             Application->Terminate();
         }
+    }
+
+    // As a dialog: Esc, and Enter for its one command, close a modal showing.
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (form_.Modal() &&
+            (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            form_.Close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
 private:
@@ -116,6 +128,7 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
+    KeepReachable(impl_->window);
     impl_->window.show();
 }
 
@@ -168,6 +181,7 @@ int TForm::ShowModal() {
     QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     impl_->modalResult = mrNone;
     window.setWindowModality(Qt::ApplicationModal);
+    KeepReachable(window);
     window.show();
     window.raise();
     window.activateWindow();

@@ -36,6 +36,10 @@ private:
 QWidget* WidgetOf(const TControl* control);
 QWidget* WidgetOf(const TForm& form);
 
+// Moves a window that would leave the screen where it is inside a monitor's work area
+// (screen_place.h).
+void KeepReachable(QWidget& window);
+
 QImage ToQImage(const TPicture& picture);
 QFont ToQFont(const TFont& font);
 

@@ -133,17 +133,6 @@ COLORREF ToColorRef(TColor color) {
     return color & 0x00FFFFFF;
 }
 
-int ScaleForDpi(int dotsPerInch) {
-    return std::max(1, dotsPerInch / 96);
-}
-
-int ScreenScale() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return ScaleForDpi(dpi);
-}
-
 WidgetHandle* CreateBareHandle(TControl&, WidgetHandle* parent) {
     return new WidgetHandle(parent);
 }

@@ -63,6 +63,7 @@ struct TForm::Impl {
     POINT origin{};  // where the window is made, in screen pixels
     SIZE design{};   // the window's size in design pixels
     std::wstring title;
+    HWND owner = nullptr;  // the window it stays above, without a taskbar entry of its own
     WidgetHandle* client = nullptr;
     int scale = 1;
     bool modal = false;
@@ -95,6 +96,8 @@ struct TForm::Impl {
     HWND Window();
     // The window's box in screen pixels, or where it will be made while it is not yet.
     RECT Box() const;
+    // Moves the window inside the screen where it would leave it.
+    void KeepReachable();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
 };
@@ -129,7 +132,7 @@ HWND TForm::Impl::Window() {
     if (window == nullptr) {
         // WS_POPUP: no title bar and no border; the form's border is its own white.
         CreateWindowExW(extendedStyle, kFormClass, title.c_str(), WS_POPUP, origin.x, origin.y,
-                        design.cx * scale, design.cy * scale, nullptr, nullptr,
+                        design.cx * scale, design.cy * scale, owner, nullptr,
                         GetModuleHandleW(nullptr), this);
         client->AttachWindow(window);
     }
@@ -142,6 +145,19 @@ RECT TForm::Impl::Box() const {
         GetWindowRect(window, &box);
     }
     return box;
+}
+
+void TForm::Impl::KeepReachable() {
+    const RECT box = Box();
+    const POINT place = ReachablePlace(box);
+    if (place.x == box.left && place.y == box.top) {
+        return;
+    }
+    origin = place;
+    if (window != nullptr) {
+        SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void TForm::Impl::Paint() {
@@ -241,20 +257,38 @@ LRESULT TForm::Impl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             break;
+        case WM_GETDPISCALEDSIZE: {
+            // The window scales in whole blocks, not as the system would.
+            const int newScale = ScaleForDpi(static_cast<int>(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = {design.cx * newScale, design.cy * newScale};
+            return TRUE;
+        }
         case WM_DPICHANGED: {
-            // On a screen of another scale: whole blocks of the new one, where the system
-            // suggests.
+            // On a screen of another scale: whole blocks of the new one.
             const int newScale = ScaleForDpi(HIWORD(wParam));
+            RECT now{};
+            GetWindowRect(window, &now);
+            POINT pointer{};
+            GetCursorPos(&pointer);
+            const RECT box =
+                RescaledBox(now, scale, newScale, {design.cx * newScale, design.cy * newScale},
+                            *reinterpret_cast<const RECT*>(lParam), pointer);
             if (newScale != scale) {
                 scale = newScale;
                 client->RescaleTree(newScale);
             }
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, design.cx * scale,
-                         design.cy * scale, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(window, nullptr, box.left, box.top, box.right - box.left,
+                         box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
             InvalidateRect(window, nullptr, FALSE);
             return 0;
         }
+        case WM_KEYDOWN:
+            // As a dialog: Esc, and Enter for its one command, close a modal showing.
+            if (modal && (wParam == VK_ESCAPE || wParam == VK_RETURN)) {
+                form->Close();
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (modal) {
                 form->SetModalResult(mrCancel);
@@ -276,7 +310,7 @@ TForm::TForm(const char* name, int left, int top, int clientWidth, int clientHei
     : TObject(nullptr, name), impl_(std::make_unique<Impl>()) {
     RegisterFormClass();
     impl_->form = this;
-    impl_->scale = ScreenScale();
+    impl_->scale = OpeningScale(left, top);
     const int scale = impl_->scale;
     impl_->title = Widen(Application != nullptr ? Application->Title() : name);
     impl_->extendedStyle = style == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0;
@@ -298,6 +332,7 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
+    impl_->KeepReachable();
     const HWND window = impl_->Window();
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
@@ -374,7 +409,16 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM data) {
 }  // namespace
 
 int TForm::ShowModal() {
+    // Owned by the main window, as a dialog is: above it, and no taskbar entry of its own.
+    if (Application != nullptr && Application->MainForm() != nullptr &&
+        Application->MainForm() != this && Application->MainForm()->Visible()) {
+        impl_->owner = reinterpret_cast<HWND>(Application->MainForm()->NativeId());
+    }
+    impl_->KeepReachable();
     HWND window = impl_->Window();
+    if (GetWindow(window, GW_OWNER) != impl_->owner) {
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(impl_->owner));
+    }
     HWND previouslyActive = GetActiveWindow();
     OtherWindows others{window, {}};
     EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&others));

@@ -20,6 +20,7 @@
 #include "ui/framework/control.h"
 #include "ui/framework/font.h"
 #include "ui/framework/picture.h"
+#include "ui/framework/screen_place.h"
 
 namespace colvexa::ui {
 
@@ -87,6 +88,27 @@ HBITMAP CreatePictureBitmap(const TPicture& picture, int scale);
 
 // The screen pixels per design pixel: whole multiples of 96 dots per inch, at least 1.
 int ScaleForDpi(int dotsPerInch);
-int ScreenScale();
+
+// A monitor in screen pixels, and its dots per inch.
+struct Monitor {
+    MonitorBox box;
+    int dotsPerInch = 96;
+};
+// The monitors, the primary one first.
+std::vector<Monitor> Monitors();
+// Tests put monitors of their own in place of the system's, as wine gives every monitor the
+// system's scale and sends no scale change; an empty function puts the system's back.
+void SetMonitorSource(std::function<std::vector<Monitor>()> source);
+// The scale of the monitor that a form made at (left, top), in design pixels, opens on: the
+// design place is taken at the primary monitor's scale.
+int OpeningScale(int left, int top);
+// Where a window in box opens so that it can be reached (PlaceReachable).
+POINT ReachablePlace(const RECT& box);
+// The window's box after a change of scale: the system's suggestion where it has the
+// window's new size, as it does once the window has answered WM_GETDPISCALEDSIZE; else that
+// size placed so that the design point under the pointer stays under it, when the pointer is
+// on the window (a drag onto the other monitor); else at the suggestion's top-left corner.
+RECT RescaledBox(const RECT& now, int oldScale, int newScale, SIZE newSize, const RECT& suggested,
+                 POINT pointer);
 
 }  // namespace colvexa::ui
