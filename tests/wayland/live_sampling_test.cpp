@@ -234,10 +234,6 @@ std::string CompositorName(Compositor compositor) {
     return compositor == Compositor::KWin ? "KWin" : "Mutter";
 }
 
-void PrintTo(Compositor compositor, std::ostream* out) {
-    *out << CompositorName(compositor);
-}
-
 TEST_P(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
     DesktopSession& session = StartSession();
     // Twelve colours, four of them in the screen's corners; none under the program's window.
