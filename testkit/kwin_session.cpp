@@ -68,6 +68,15 @@ KWinSession::~KWinSession() {
     x_.reset();
     services_.StopClients();
     if (wayland_ != nullptr) {
+        for (const auto& output : outputs_) {
+            wl_output_destroy(output->output);
+        }
+        if (fake_input_ != nullptr) {
+            org_kde_kwin_fake_input_destroy(fake_input_);
+        }
+        if (registry_ != nullptr) {
+            wl_registry_destroy(registry_);
+        }
         wl_display_disconnect(wayland_);
     }
     kwin_.reset();
@@ -166,7 +175,8 @@ void KWinSession::ConnectWayland(std::size_t monitors) {
             },
         .global_remove = [](void*, wl_registry*, uint32_t) {},
     };
-    wl_registry_add_listener(wl_display_get_registry(wayland_), &registry_listener, this);
+    registry_ = wl_display_get_registry(wayland_);
+    wl_registry_add_listener(registry_, &registry_listener, this);
     // KWin announces its outputs, and their modes, while it starts.
     if (!WaitUntil([&] {
             wl_display_roundtrip(wayland_);

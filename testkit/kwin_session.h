@@ -9,6 +9,7 @@
 #include "testkit/session_services.h"
 
 struct wl_display;
+struct wl_registry;
 struct org_kde_kwin_fake_input;
 
 namespace colvexa::test {
@@ -46,6 +47,7 @@ private:
     SessionServices services_;
     std::unique_ptr<ChildProcess> kwin_;
     wl_display* wayland_ = nullptr;
+    wl_registry* registry_ = nullptr;
     org_kde_kwin_fake_input* fake_input_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
     struct Disconnect {
