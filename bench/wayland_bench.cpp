@@ -5,6 +5,7 @@
 // new swatch (to the new PIXEL on KWin); and on mutter Colvexa's own CPU per tick against its
 // X11 backend on the same server. Prints Markdown tables.
 // Usage: wayland_bench COLVEXA PAINTER
+#include <signal.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -42,6 +43,8 @@ constexpr std::uint32_t kPatch = 0x20A040;
 constexpr int kSpanSeconds = 10;
 constexpr double kTickSeconds = 0.05;
 constexpr int kLatencyMoves = 40;
+constexpr int kColourChanges = 20;
+constexpr auto kChangeShownWithin = std::chrono::seconds(2);
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
@@ -324,6 +327,39 @@ void MutterFigures(const std::string& colvexa, const std::string& painter_progra
             return Swatch(x, window) == expected;
         };
     });
+
+    std::fprintf(stderr, "colour change under the resting pointer, %d changes\n", kColourChanges);
+    session.MovePointer(1200, 500);
+    if (!MutterSession::WaitUntil([&] { return Swatch(x, program.window) == kPatch; })) {
+        throw std::runtime_error("no colour at the patch");
+    }
+    std::vector<double> change_ms;
+    int missed = 0;
+    for (int i = 0; i < kColourChanges; ++i) {
+        const std::uint32_t expected = i % 2 == 0 ? kPatch ^ 0xFFFFFF : kPatch;
+        // At another point of the tick each time, and of the time since the last frame.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + (i * 37) % 200));
+        const auto changed = Clock::now();
+        kill(painter.Pid(), SIGUSR1);
+        while (Swatch(x, program.window) != expected &&
+               Clock::now() - changed < kChangeShownWithin) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (Swatch(x, program.window) == expected) {
+            change_ms.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - changed).count());
+            continue;
+        }
+        // Never shown: a pointer move on the patch makes the next frame, to go on from.
+        ++missed;
+        int nudges = 0;
+        if (!MutterSession::WaitUntil([&] {
+                session.MovePointer(1200 + (++nudges % 2), 500);
+                return Swatch(x, program.window) == expected;
+            })) {
+            throw std::runtime_error("the swatch did not follow a colour change");
+        }
+    }
     program.process->Stop();
 
     std::fprintf(stderr, "Colvexa on its X11 backend, same server, at rest, %d s\n", kSpanSeconds);
@@ -345,6 +381,14 @@ void MutterFigures(const std::string& colvexa, const std::string& painter_progra
                 kLatencyMoves, Median(latency_ms));
     std::printf("| Pointer move to new swatch, 90th percentile (ms) | %.1f | |\n",
                 Percentile90(latency_ms));
+    std::printf(
+        "| Colour change under a resting pointer to new swatch, median (ms, %d changes) | "
+        "%.1f | ≤ 250 |\n",
+        kColourChanges, Median(change_ms));
+    std::printf("| Colour change under a resting pointer, slowest shown (ms) | %.1f | ≤ 250 |\n",
+                change_ms.empty() ? 0.0 : *std::max_element(change_ms.begin(), change_ms.end()));
+    std::printf("| Colour changes not shown within %lld s | %d of %d | 0 |\n",
+                static_cast<long long>(kChangeShownWithin.count()), missed, kColourChanges);
     std::printf("| Colvexa's CPU per tick at rest, Wayland (µs) | %.1f | |\n", wayland_tick_us);
     std::printf(
         "| Colvexa's CPU per tick at rest, X11 backend on the same server (µs) | %.1f | |\n",

@@ -31,10 +31,14 @@ std::unique_ptr<Shell> MakeShell() {
 #endif
 
 #if COLVEXA_WITH_WAYLAND
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
-#include "platform/wayland/wayland_desktop.h"
+#include "platform/wayland/wayland_module.h"
 #endif
 
 namespace colvexa::platform {
@@ -66,6 +70,25 @@ bool WaylandSession() {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return display != nullptr && *display != '\0';
 }
+
+// The Wayland backend from its module, over the platform's desktop; that desktop alone where
+// the module cannot be loaded, which the user is told.
+std::unique_ptr<Desktop> MakeWaylandDesktop() {
+    std::error_code error;
+    const std::filesystem::path module =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / kWaylandModulePath;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto make =
+        handle != nullptr
+            ? reinterpret_cast<MakeWaylandDesktopFunction>(dlsym(handle, kMakeWaylandDesktop))
+            : nullptr;
+    if (make == nullptr) {
+        std::fprintf(stderr, "colvexa: cannot show colours on Wayland: %s\n", dlerror());
+        return MakePlatformDesktop();
+    }
+    // The module stays loaded for the rest of the run.
+    return std::unique_ptr<Desktop>(make(MakePlatformDesktop().release()));
+}
 #endif
 
 }  // namespace
@@ -73,7 +96,7 @@ bool WaylandSession() {
 std::unique_ptr<Desktop> MakeDesktop() {
 #if COLVEXA_WITH_WAYLAND
     if (WaylandSession()) {
-        return std::make_unique<WaylandDesktop>(MakePlatformDesktop());
+        return MakeWaylandDesktop();
     }
 #endif
     return MakePlatformDesktop();

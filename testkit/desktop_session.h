@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,12 +23,12 @@ struct Area {
     double scale = 1;
 };
 
-// What a private Wayland desktop is the test's: its own runtime folder and session bus,
-// PipeWire with wireplumber, the compositor with Xwayland, the real xdg-desktop-portal frontend
-// over the tests' stand-in ScreenCast backend, and the accessibility bus. Starting one points
-// this process's environment at it (XDG_RUNTIME_DIR, the bus, DISPLAY, WAYLAND_DISPLAY,
-// XAUTHORITY, XDG_SESSION_TYPE); destroying it stops it all and puts the environment back.
-// Helpers throw std::runtime_error when the session does not do what they ask in time.
+// What the live tests need of a private Wayland session with Xwayland, a screen cast portal
+// over a stand-in consent dialog, and a way to move the pointer; one implementation per
+// compositor. Starting one points this process's environment at it (XDG_RUNTIME_DIR, the bus,
+// DISPLAY, WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); destroying it stops it all and puts
+// the environment back. Calls throw std::runtime_error when the session does not do what they
+// ask in time.
 class DesktopSession {
 public:
     static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
@@ -34,23 +36,31 @@ public:
     virtual ~DesktopSession() = default;
 
     virtual const std::filesystem::path& Runtime() const = 0;
-    // The monitors in the desktop's coordinates.
     virtual const std::vector<Area>& Monitors() const = 0;
     virtual xcb_connection_t* X() const = 0;
     // Whether the compositor's screen cast sends the monitors' pictures here, or the pointer
     // alone.
     virtual bool SharesPictures() const = 0;
 
-    // The pointer: the point, in the desktop's coordinates, must lie on a monitor.
+    // The pointer at a point of the desktop's layout, which must lie on a monitor.
     virtual void MovePointer(int x, int y) = 0;
+    // The pointer's hotspot at (x, y) in the monitor's own pixels; fractions allowed.
+    virtual void MovePointerOnMonitor(std::size_t monitor, double x, double y) = 0;
     virtual void PressLeft() = 0;
     virtual void ReleaseLeft() = 0;
+    // What the monitor shows at (x, y) of its own pixels, as 0xRRGGBB, from the newest frame
+    // the compositor rendered of it (without the pointer); waits for the first. Only where
+    // SharesPictures().
+    virtual std::uint32_t MonitorPixel(std::size_t monitor, int x, int y) = 0;
+
     // Closes every screen cast session, as a desktop does when the user stops the sharing.
     virtual void CloseScreenCasts() = 0;
     // Answers the Start requests a "hold" backend left open, as a user who allows the sharing.
     virtual void AllowScreenCasts() = 0;
     // What the stand-in backend was asked, one request a line.
     virtual std::string PortalLog() = 0;
+    // Kills the portal frontend, which then hears nothing of what becomes of its sessions.
+    virtual void KillPortalFrontend() = 0;
 
     // Polls done() until it holds; false on timeout.
     static bool WaitUntil(const std::function<bool()>& done,

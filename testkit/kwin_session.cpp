@@ -203,6 +203,20 @@ void KWinSession::MovePointer(int x, int y) {
     if (!on_monitor) {
         throw std::runtime_error("no monitor holds the point");
     }
+    MoveTo(x, y);
+}
+
+// Fake input takes the desktop's logical coordinates, in fractions.
+void KWinSession::MovePointerOnMonitor(std::size_t monitor, double x, double y) {
+    const Area& m = monitors_.at(monitor);
+    MoveTo(m.x + x / m.scale, m.y + y / m.scale);
+}
+
+std::uint32_t KWinSession::MonitorPixel(std::size_t, int, int) {
+    throw std::runtime_error("KWin's virtual outputs share no pictures");
+}
+
+void KWinSession::MoveTo(double x, double y) {
     org_kde_kwin_fake_input_pointer_motion_absolute(fake_input_, wl_fixed_from_double(x),
                                                     wl_fixed_from_double(y));
     wl_display_roundtrip(wayland_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,17 +33,22 @@ public:
     bool SharesPictures() const override { return false; }
 
     void MovePointer(int x, int y) override;
+    void MovePointerOnMonitor(std::size_t monitor, double x, double y) override;
     void PressLeft() override;
     void ReleaseLeft() override;
+    // Throws: there are no pictures to read.
+    std::uint32_t MonitorPixel(std::size_t monitor, int x, int y) override;
     void CloseScreenCasts() override { services_.CloseScreenCasts(); }
     void AllowScreenCasts() override { services_.AllowScreenCasts(); }
     std::string PortalLog() override { return services_.PortalLog(); }
+    void KillPortalFrontend() override { services_.KillPortalFrontend(); }
 
 private:
     struct Output;
 
     void StartKWin(const DesktopSessionOptions& options);
     void ConnectWayland(std::size_t monitors);
+    void MoveTo(double x, double y);
     void Button(bool pressed);
 
     SessionServices services_;

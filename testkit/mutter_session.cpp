@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -53,6 +55,49 @@ GVariant* CallSync(GDBusConnection* bus, const std::string& name, const std::str
         throw std::runtime_error(method + " on " + path + ": " + message);
     }
     return reply;
+}
+
+struct PhysicalMonitor {
+    std::string connector;
+    std::string mode;
+    int width = 0;
+    int height = 0;
+};
+
+// mutter's monitors and their current modes, and the serial a new configuration must name.
+std::vector<PhysicalMonitor> PhysicalMonitors(GDBusConnection* bus, std::uint32_t* serial) {
+    GVariant* state =
+        CallSync(bus, "org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                 "org.gnome.Mutter.DisplayConfig", "GetCurrentState", nullptr);
+    GVariantIter* monitors = nullptr;
+    std::uint32_t number = 0;
+    g_variant_get(state, "(ua((ssss)a(siiddada{sv})a{sv})@a(iiduba(ssss)a{sv})@a{sv})", &number,
+                  &monitors, nullptr, nullptr);
+    if (serial != nullptr) {
+        *serial = number;
+    }
+    std::vector<PhysicalMonitor> found;
+    const char* connector = nullptr;
+    GVariantIter* modes = nullptr;
+    while (g_variant_iter_next(monitors, "((&s&s&s&s)a(siiddada{sv})@a{sv})", &connector, nullptr,
+                               nullptr, nullptr, &modes, nullptr)) {
+        const char* id = nullptr;
+        int width = 0;
+        int height = 0;
+        GVariant* properties = nullptr;
+        while (g_variant_iter_next(modes, "(&siidd@ad@a{sv})", &id, &width, &height, nullptr,
+                                   nullptr, nullptr, &properties)) {
+            gboolean current = FALSE;
+            if (g_variant_lookup(properties, "is-current", "b", &current) && current) {
+                found.push_back({connector, id, width, height});
+            }
+            g_variant_unref(properties);
+        }
+        g_variant_iter_free(modes);
+    }
+    g_variant_iter_free(monitors);
+    g_variant_unref(state);
+    return found;
 }
 
 std::string ObjectPathOf(GVariant* reply) {
@@ -130,7 +175,24 @@ MutterSession::MutterSession(const MutterSessionOptions& options) {
         throw std::runtime_error("PipeWire did not start");
     }
     wireplumber_ = Start({"wireplumber"}, "wireplumber.log");
-    StartMutter(options);
+    {
+        // mutter reads its settings from a key file of the session's own, not the machine's.
+        SavedEnvironment settings;
+        const fs::path config = runtime_.path / "config";
+        fs::create_directories(config / "glib-2.0" / "settings");
+        Write(config / "glib-2.0" / "settings" / "keyfile",
+              options.logical_layout
+                  ? "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n"
+                  : "");
+        settings.Set("XDG_CONFIG_HOME", config);
+        settings.Set("GSETTINGS_BACKEND", "keyfile");
+        StartMutter(options);
+    }
+    options_ = options;
+    if (options.scale != 1) {
+        ApplyLayout(options, false);
+    }
+    pixels_per_unit_ = options.logical_layout ? options.scale : 1;
 
     if (!options.portal.empty()) {
         backend_ =
@@ -209,9 +271,90 @@ void MutterSession::WaitForName(const std::string& name, const ChildProcess& own
     }
 }
 
+void MutterSession::ApplyLayout(const MutterSessionOptions& options, bool stacked) {
+    const double scale = options.scale;
+    std::uint32_t serial = 0;
+    const std::vector<PhysicalMonitor> monitors = PhysicalMonitors(bus_, &serial);
+    GVariantBuilder logical;
+    g_variant_builder_init(&logical, G_VARIANT_TYPE("a(iiduba(ssa{sv}))"));
+    int x = 0;
+    int y = 0;
+    for (const PhysicalMonitor& m : monitors) {
+        GVariantBuilder specs;
+        g_variant_builder_init(&specs, G_VARIANT_TYPE("a(ssa{sv})"));
+        g_variant_builder_add(&specs, "(ss@a{sv})", m.connector.c_str(), m.mode.c_str(),
+                              g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
+        g_variant_builder_add(&logical, "(iiduba(ssa{sv}))", x, y, scale, 0u, x == 0 && y == 0,
+                              &specs);
+        const double units = options.logical_layout ? scale : 1;
+        if (stacked) {
+            y += static_cast<int>(m.height / units + 0.5);
+        } else {
+            x += static_cast<int>(m.width / units + 0.5);
+        }
+    }
+    Call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+         "org.gnome.Mutter.DisplayConfig", "ApplyMonitorsConfig",
+         g_variant_new("(uua(iiduba(ssa{sv}))@a{sv})", serial, 1u, &logical,
+                       g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)));
+}
+
+std::vector<std::uint32_t> MutterSession::StreamNodes(const std::vector<std::string>& streams,
+                                                      const std::function<void()>& start) {
+    struct Wait {
+        std::vector<std::uint32_t> nodes;
+        std::vector<bool> known;
+    } wait{std::vector<std::uint32_t>(streams.size()), std::vector<bool>(streams.size())};
+    struct Entry {
+        Wait* wait;
+        std::size_t index;
+    };
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<unsigned> subscriptions;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        entries.push_back(std::make_unique<Entry>(Entry{&wait, i}));
+        subscriptions.push_back(g_dbus_connection_signal_subscribe(
+            bus_, "org.gnome.Mutter.ScreenCast", "org.gnome.Mutter.ScreenCast.Stream",
+            "PipeWireStreamAdded", streams[i].c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            [](GDBusConnection*, const char*, const char*, const char*, const char*,
+               GVariant* parameters, void* data) {
+                auto* entry = static_cast<Entry*>(data);
+                g_variant_get(parameters, "(u)", &entry->wait->nodes[entry->index]);
+                entry->wait->known[entry->index] = true;
+            },
+            entries.back().get(), nullptr));
+    }
+    start();
+    const bool announced = WaitUntil([&] {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        return std::all_of(wait.known.begin(), wait.known.end(), [](bool k) { return k; });
+    });
+    for (unsigned subscription : subscriptions) {
+        g_dbus_connection_signal_unsubscribe(bus_, subscription);
+    }
+    if (!announced) {
+        throw std::runtime_error("mutter announced no PipeWire stream");
+    }
+    return wait.nodes;
+}
+
 // Absolute pointer moves need a screen cast stream of the remote desktop session per monitor;
-// nobody reads them, so they cost nothing.
+// nobody reads them unless a test asks what a monitor shows.
 void MutterSession::StartRemoteDesktop() {
+    if (!remote_desktop_.empty()) {
+        truth_.clear();
+        // Gone already where mutter ended it with the screen casts.
+        GVariant* stopped = g_dbus_connection_call_sync(
+            bus_, "org.gnome.Mutter.RemoteDesktop", remote_desktop_.c_str(),
+            "org.gnome.Mutter.RemoteDesktop.Session", "Stop", nullptr, nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, nullptr);
+        if (stopped != nullptr) {
+            g_variant_unref(stopped);
+        }
+        pointer_streams_.clear();
+        monitors_.clear();
+    }
     remote_desktop_ = ObjectPathOf(
         CallSync(bus_, "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
                  "org.gnome.Mutter.RemoteDesktop", "CreateSession", nullptr));
@@ -245,15 +388,17 @@ void MutterSession::StartRemoteDesktop() {
         }
         pointer_streams_.push_back(ObjectPathOf(reply));
     }
-    Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
-         "org.gnome.Mutter.RemoteDesktop.Session", "Start", nullptr);
+    pointer_nodes_ = StreamNodes(pointer_streams_, [&] {
+        Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
+             "org.gnome.Mutter.RemoteDesktop.Session", "Start", nullptr);
+    });
     for (const std::string& stream : pointer_streams_) {
         GVariant* reply = CallSync(
             bus_, "org.gnome.Mutter.ScreenCast", stream, "org.freedesktop.DBus.Properties", "Get",
             g_variant_new("(ss)", "org.gnome.Mutter.ScreenCast.Stream", "Parameters"));
         GVariant* parameters = nullptr;
         g_variant_get(reply, "(v)", &parameters);
-        Area area;
+        Area area{.scale = pixels_per_unit_};
         g_variant_lookup(parameters, "position", "(ii)", &area.x, &area.y);
         g_variant_lookup(parameters, "size", "(ii)", &area.width, &area.height);
         monitors_.push_back(area);
@@ -272,14 +417,66 @@ void MutterSession::MovePointer(int x, int y) {
     for (std::size_t i = 0; i < monitors_.size(); ++i) {
         const Area& m = monitors_[i];
         if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height) {
-            Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
-                 "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
-                 g_variant_new("(sdd)", pointer_streams_[i].c_str(), double(x - m.x),
-                               double(y - m.y)));
+            MovePointerOnMonitor(i, (x - m.x) * m.scale, (y - m.y) * m.scale);
             return;
         }
     }
     throw std::runtime_error("no monitor holds the point");
+}
+
+// A monitor stream's coordinates are the monitor's own pixels, in either layout.
+void MutterSession::MovePointerOnMonitor(std::size_t monitor, double x, double y) {
+    Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
+         "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerMotionAbsolute",
+         g_variant_new("(sdd)", pointer_streams_.at(monitor).c_str(), x, y));
+}
+
+std::uint32_t MutterSession::MonitorPixel(std::size_t monitor, int x, int y) {
+    truth_.resize(pointer_nodes_.size());
+    auto& stream = truth_.at(monitor);
+    if (!stream) {
+        stream = std::make_unique<MonitorStream>(pointer_nodes_[monitor]);
+    }
+    if (!WaitUntil([&] { return stream->Width() > 0; })) {
+        throw std::runtime_error("no frame of monitor " + std::to_string(monitor));
+    }
+    return stream->Pixel(x, y);
+}
+
+void MutterSession::AddMonitor(int width, int height) {
+    const std::size_t before = PhysicalMonitors(bus_, nullptr).size();
+    GVariantBuilder none;
+    g_variant_builder_init(&none, G_VARIANT_TYPE_VARDICT);
+    const std::string cast = ObjectPathOf(
+        CallSync(bus_, "org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
+                 "org.gnome.Mutter.ScreenCast", "CreateSession", g_variant_new("(a{sv})", &none)));
+    GVariantBuilder properties;
+    g_variant_builder_init(&properties, G_VARIANT_TYPE_VARDICT);
+    const std::string stream = ObjectPathOf(
+        CallSync(bus_, "org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session",
+                 "RecordVirtual", g_variant_new("(a{sv})", &properties)));
+    const std::uint32_t node = StreamNodes({stream}, [&] {
+        Call("org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session", "Start",
+             nullptr);
+    })[0];
+    // The monitor is there while its stream is read, in the size the reader asks for.
+    virtual_monitors_.push_back(std::make_unique<MonitorStream>(node, width, height));
+    if (!WaitUntil([&] { return PhysicalMonitors(bus_, nullptr).size() > before; })) {
+        throw std::runtime_error("mutter added no monitor");
+    }
+    StartRemoteDesktop();
+}
+
+void MutterSession::StackMonitors() {
+    ApplyLayout(options_, true);
+    StartRemoteDesktop();
+}
+
+void MutterSession::KillPortalFrontend() {
+    kill(portal_->Pid(), SIGKILL);
+    if (!WaitUntil([&] { return !portal_->Running(); })) {
+        throw std::runtime_error("the portal frontend outlived SIGKILL");
+    }
 }
 
 void MutterSession::PressLeft() {
@@ -314,6 +511,8 @@ std::string MutterSession::PortalLog() {
 }
 
 MutterSession::~MutterSession() {
+    truth_.clear();
+    virtual_monitors_.clear();
     x_.reset();
     accessibility_.reset();
     portal_.reset();

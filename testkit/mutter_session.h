@@ -14,6 +14,7 @@
 
 #include "testkit/child_process.h"
 #include "testkit/desktop_session.h"
+#include "testkit/monitor_stream.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 
@@ -25,6 +26,10 @@ struct MutterSessionOptions {
     // What the stand-in ScreenCast backend answers (see screencast_backend.py); empty for a
     // session without any portal.
     std::string portal = "allow";
+    // Every monitor's scale, and whether the layout is in logical units (as mutter's
+    // scale-monitor-framebuffer has it, and KDE always) or in physical pixels (mutter's default).
+    double scale = 1;
+    bool logical_layout = false;
 };
 
 // A private GNOME-like Wayland session for one test: its own runtime folder and session bus,
@@ -34,7 +39,7 @@ struct MutterSessionOptions {
 // WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); the destructor stops it all and puts the
 // environment back. Helpers throw std::runtime_error when the session does not do what they
 // ask in time.
-class MutterSession : public DesktopSession {
+class MutterSession final : public DesktopSession {
 public:
     explicit MutterSession(const MutterSessionOptions& options = {});
     ~MutterSession() override;
@@ -49,11 +54,21 @@ public:
 
     // The pointer, through mutter's remote desktop API.
     void MovePointer(int x, int y) override;
+    void MovePointerOnMonitor(std::size_t monitor, double x, double y) override;
     void PressLeft() override;
     void ReleaseLeft() override;
+    std::uint32_t MonitorPixel(std::size_t monitor, int x, int y) override;
     void CloseScreenCasts() override;
     void AllowScreenCasts() override;
     std::string PortalLog() override;
+    void KillPortalFrontend() override;
+
+    // A virtual monitor of that size, as a remote desktop server adds one: mutter places it
+    // beside the others. Monitors() then lists it last.
+    void AddMonitor(int width, int height);
+    // Puts the monitors one below the other, as a docked laptop's may be; mutter then ends
+    // every screen cast.
+    void StackMonitors();
 
 private:
     struct SavedEnvironment {
@@ -66,7 +81,13 @@ private:
                                         const std::string& log);
     void WaitForName(const std::string& name, const ChildProcess& owner_process);
     void StartMutter(const MutterSessionOptions& options);
+    // Every monitor at the options' scale, side by side or one below the other, in the order
+    // mutter lists them.
+    void ApplyLayout(const MutterSessionOptions& options, bool stacked);
     void StartRemoteDesktop();
+    // Waits for mutter to announce the PipeWire node of each stream.
+    std::vector<std::uint32_t> StreamNodes(const std::vector<std::string>& streams,
+                                           const std::function<void()>& start);
     void Call(const std::string& name, const std::string& path, const std::string& interface,
               const std::string& method, struct _GVariant* parameters);
 
@@ -92,8 +113,13 @@ private:
     };
     std::unique_ptr<xcb_connection_t, Disconnect> x_;
     std::vector<Area> monitors_;
+    MutterSessionOptions options_;
+    double pixels_per_unit_ = 1;
     std::string remote_desktop_;
     std::vector<std::string> pointer_streams_;
+    std::vector<std::uint32_t> pointer_nodes_;
+    std::vector<std::unique_ptr<MonitorStream>> truth_;
+    std::vector<std::unique_ptr<MonitorStream>> virtual_monitors_;
 };
 
 }  // namespace colvexa::test

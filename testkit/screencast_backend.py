@@ -14,6 +14,10 @@ ANSWER is what the user would have chosen:
   no-metadata  offer only the hidden and embedded cursor modes, as wlroots portals do
   hold         leave Start unanswered, as a user who has not chosen yet, until a test calls
                org.colvexa.test.ScreenCastControl.Allow
+and after a comma any of these, as other portals and users do:
+  no-position  leave out each stream's position (KDE's portal before Plasma 6.6)
+  no-size      leave out each stream's size
+  first-only   share the first monitor alone, as a user who picks one
 
 A test can also close every open session, as a desktop does when the user revokes the sharing:
 call org.colvexa.test.ScreenCastControl.CloseSessions on /org/colvexa/test.
@@ -24,7 +28,8 @@ import uuid
 
 from gi.repository import Gio, GLib
 
-BUS_NAME, ANSWER = sys.argv[1], sys.argv[2]
+BUS_NAME = sys.argv[1]
+ANSWER, *QUIRKS = sys.argv[2].split(",")
 KWIN_SCREENCAST = sys.argv[3] if len(sys.argv) > 3 else None
 
 IFACE_XML = """
@@ -93,21 +98,11 @@ def mutter(path, iface, method, args, reply="()"):
 
 
 def monitors():
-    """[(connector, (x, y), (width, height))] of the logical monitors, as mutter lays them out."""
+    """The connectors of the monitors, in mutter's order."""
     state = mutter("/org/gnome/Mutter/DisplayConfig", "DisplayConfig", "GetCurrentState", None,
                    "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
-    _, physical, logical, _ = state.unpack()
-    modes = {}
-    for (connector, _, _, _), mode_list, _ in physical:
-        for mode in mode_list:
-            if mode[6].get("is-current"):
-                modes[connector] = (mode[1], mode[2])
-    found = []
-    for x, y, scale, _, _, monitor_specs, _ in logical:
-        for connector, _, _, _ in monitor_specs:
-            w, h = modes[connector]
-            found.append((connector, (x, y), (int(w / scale), int(h / scale))))
-    return found
+    connectors = [connector for (connector, _, _, _), _, _ in state.unpack()[1]]
+    return connectors[:1] if "first-only" in QUIRKS else connectors
 
 
 class Session:
@@ -157,13 +152,20 @@ class Session:
                              lambda *a: self.close(True))
         streams = []
         pending = {}  # mutter's stream path -> PipeWire node id, once announced
-        for connector, position, size in monitors():
+        for connector in monitors():
             stream = mutter(path, "ScreenCast.Session", "RecordMonitor",
                             GLib.Variant("(sa{sv})", (connector, {
                                 "cursor-mode": GLib.Variant("u", 2)})), "(o)").unpack()[0]
-            entry = {"position": GLib.Variant("(ii)", position),
-                     "size": GLib.Variant("(ii)", size),
-                     "source_type": GLib.Variant("u", MONITOR)}
+            # Where the monitor lies, in the layout's units, as GNOME's own portal reads it.
+            parameters = bus.call_sync(
+                "org.gnome.Mutter.ScreenCast", stream, "org.freedesktop.DBus.Properties", "Get",
+                GLib.Variant("(ss)", ("org.gnome.Mutter.ScreenCast.Stream", "Parameters")),
+                GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+            entry = {"source_type": GLib.Variant("u", MONITOR)}
+            if "no-position" not in QUIRKS:
+                entry["position"] = GLib.Variant("(ii)", parameters["position"])
+            if "no-size" not in QUIRKS:
+                entry["size"] = GLib.Variant("(ii)", parameters["size"])
             streams.append(entry)
 
             def added(conn, sender, obj, iface, signal, params, stream=stream):

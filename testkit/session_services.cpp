@@ -3,6 +3,7 @@
 #include "testkit/session_services.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,13 @@ std::string SessionServices::PortalLog() {
     std::string log = text;
     g_variant_unref(reply);
     return log;
+}
+
+void SessionServices::KillPortalFrontend() {
+    kill(portal_->Pid(), SIGKILL);
+    if (!DesktopSession::WaitUntil([&] { return !portal_->Running(); })) {
+        throw std::runtime_error("the portal frontend outlived SIGKILL");
+    }
 }
 
 }  // namespace colvexa::test

@@ -48,6 +48,7 @@ public:
     void CloseScreenCasts();
     void AllowScreenCasts();
     std::string PortalLog();
+    void KillPortalFrontend();
 
     // A D-Bus call on the session bus; throws on error. The reply is the caller's.
     GVariant* Call(const std::string& name, const std::string& path, const std::string& interface,

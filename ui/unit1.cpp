@@ -77,13 +77,22 @@ TForm1::TForm1(platform::Desktop& desktop)
 
 void TForm1::Timer1Timer(TObject*) {
     desktop_.PlaceTopmost(*this);
-    desktop_.CursorPos(cursor_);
-    const std::uint32_t value = desktop_.PixelAt(cursor_.x, cursor_.y);
-    const ColorSample s = MakeColorSample(cursor_.x, cursor_.y, value);
-    // Nobody read a colour here: the swatch keeps its default rather than show white.
-    Panel1->SetColor(value == CLR_INVALID ? clBtnFace : s.ColorValue);
     TLabel* const values[kReadoutCount] = {Label4, Label2,  Label6,  Label8,
                                            Label9, Label11, Label13, Label16};
+    platform::CursorPoint cursor;
+    if (!desktop_.CursorPos(cursor)) {
+        // Nobody knows where the pointer is, so no position and no colour are shown: an old
+        // position beside a live colour read there would name a pixel nobody points at.
+        Panel1->SetColor(clBtnFace);
+        for (TLabel* label : values) {
+            label->SetCaption(kNotRead);
+        }
+        return;
+    }
+    const std::uint32_t value = desktop_.PixelAt(cursor.x, cursor.y);
+    const ColorSample s = MakeColorSample(cursor.x, cursor.y, value);
+    // Nobody read a colour here: the swatch keeps its default rather than show white.
+    Panel1->SetColor(value == CLR_INVALID ? clBtnFace : s.ColorValue);
     MakeReadouts(s, [&](Readout readout, const std::string& text) {
         values[static_cast<int>(readout)]->SetCaption(text);
     });

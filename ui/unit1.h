@@ -50,8 +50,6 @@ public:
 
 private:
     platform::Desktop& desktop_;
-    // The last position read: a tick whose read fails shows it again (0, 0 before any).
-    platform::CursorPoint cursor_;
 };
 
 extern TForm1* Form1;

@@ -25,17 +25,23 @@ class PipeWireCapture::Stream {
 public:
     Stream(PipeWireCapture& owner, const StreamPlace& place) : owner_(owner), place_(place) {}
 
+    // With the thread loop stopped.
     ~Stream() {
+        if (nudge_ != nullptr) {
+            pw_loop_destroy_source(loop_, nudge_);
+        }
         if (stream_ != nullptr) {
             pw_stream_destroy(stream_);
         }
     }
 
-    bool Connect(pw_core* core) {
+    bool Connect(pw_core* core, pw_loop* loop) {
+        loop_ = loop;
+        nudge_ = pw_loop_add_timer(loop, &Stream::OnNudge, this);
         stream_ = pw_stream_new(core, "colvexa",
                                 pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                   "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
-        if (stream_ == nullptr) {
+        if (stream_ == nullptr || nudge_ == nullptr) {
             return false;
         }
         static const pw_stream_events events = [] {
@@ -47,7 +53,26 @@ public:
             return e;
         }();
         pw_stream_add_listener(stream_, &listener_, &events, this);
+        return ConnectToNode();
+    }
 
+    std::uint32_t Node() const { return place_.node; }
+
+    // The rest is called under the owner's mutex.
+    void NodeGone() { node_gone_ = true; }
+    bool Ended() const { return ended_ || node_gone_; }
+    bool Live() const { return streaming_ && !Ended(); }
+    bool CursorHere() const { return Live() && cursor_here_; }
+    bool CursorOnEdge() const { return cursor_on_edge_; }
+    std::uint64_t CursorUpdate() const { return cursor_update_; }
+    CursorPoint CursorInStream() const { return cursor_; }
+    CursorPoint Origin() const { return origin_; }
+    std::uint32_t Pixel(CursorPoint in_stream) const {
+        return Live() ? frame_.Pixel(in_stream.x, in_stream.y) : kUnreadPixel;
+    }
+
+private:
+    bool ConnectToNode() {
         // Frames in memory the CPU reads; no DMA-BUF is offered, as no modifier is named.
         // No frame rate either: a capped stream gets full frames for pointer moves instead
         // of cursor-only buffers.
@@ -71,29 +96,49 @@ public:
                                  params, 1) == 0;
     }
 
-    // The rest is read by the GUI thread under the owner's mutex.
-    const StreamPlace& Place() const { return place_; }
-    bool Ended() const { return ended_; }
-    bool HasFrame() const { return !frame_.pixels.empty(); }
-    bool CursorHere() const { return cursor_here_; }
-    std::uint64_t CursorUpdate() const { return cursor_update_; }
-    CursorPoint Cursor() const { return cursor_; }
-
-    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const {
-        if (place_.width <= 0 || place_.height <= 0) {
-            return kUnreadPixel;
-        }
-        // The monitor's frame may have more pixels than its place on the desktop (scaling).
-        return frame_.Pixel(
-            static_cast<std::int32_t>(std::int64_t{x - place_.x} * frame_.width / place_.width),
-            static_cast<std::int32_t>(std::int64_t{y - place_.y} * frame_.height / place_.height));
-    }
-
-private:
     static void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
         auto* self = static_cast<Stream*>(data);
-        if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
+        bool waiting = false;
+        {
             std::lock_guard lock(self->owner_.mutex_);
+            // A stream is paused, among other times, when its node goes away without a word.
+            self->streaming_ = state == PW_STREAM_STATE_STREAMING;
+            if (state == PW_STREAM_STATE_ERROR ||
+                (state == PW_STREAM_STATE_UNCONNECTED && !self->reconnecting_)) {
+                self->ended_ = true;
+            }
+            waiting = self->streaming_ && self->frame_.pixels.empty();
+        }
+        if (waiting) {
+            self->ArmNudge();
+        }
+    }
+
+    // The compositor sends a monitor's first frame as the stream starts and then only when
+    // the monitor changes. A first frame it could not deliver (no buffer free yet on a busy
+    // machine) would leave a still monitor without colours for good; connecting again makes
+    // it send one more. Tried after 1 s, then less and less often.
+    void ArmNudge() {
+        timespec value{nudge_seconds_, 0};
+        timespec interval{0, 0};
+        pw_loop_update_timer(loop_, nudge_, &value, &interval, false);
+    }
+
+    static void OnNudge(void* data, std::uint64_t) {
+        auto* self = static_cast<Stream*>(data);
+        {
+            std::lock_guard lock(self->owner_.mutex_);
+            if (!self->streaming_ || !self->frame_.pixels.empty() || self->Ended()) {
+                return;
+            }
+            self->reconnecting_ = true;
+        }
+        self->nudge_seconds_ = std::min<time_t>(self->nudge_seconds_ * 2, 8);
+        pw_stream_disconnect(self->stream_);
+        const bool connected = self->ConnectToNode();
+        std::lock_guard lock(self->owner_.mutex_);
+        self->reconnecting_ = false;
+        if (!connected) {
             self->ended_ = true;
         }
     }
@@ -112,6 +157,11 @@ private:
             return;
         }
         self->format_ = info;
+        {
+            std::lock_guard lock(self->owner_.mutex_);
+            self->origin_ = PixelOrigin(self->place_, static_cast<std::int32_t>(info.size.width),
+                                        static_cast<std::int32_t>(info.size.height));
+        }
 
         std::uint8_t buffer[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
@@ -152,16 +202,18 @@ private:
             frame_.stride = copy_.stride;
             frame_.format = copy_.format;
         }
-        if (contents.cursor != CursorReport::None) {
-            cursor_here_ = contents.cursor == CursorReport::At;
-        }
-        if (contents.cursor == CursorReport::At && format_.size.width > 0 &&
-            format_.size.height > 0) {
-            cursor_ = {place_.x + static_cast<std::int32_t>(std::int64_t{contents.at.x} *
-                                                            place_.width / format_.size.width),
-                       place_.y + static_cast<std::int32_t>(std::int64_t{contents.at.y} *
-                                                            place_.height / format_.size.height)};
-            cursor_update_ = ++owner_.cursor_updates_;
+        const auto width = static_cast<std::int32_t>(format_.size.width);
+        const auto height = static_cast<std::int32_t>(format_.size.height);
+        if (contents.cursor == CursorReport::At) {
+            const std::optional<CursorPoint> at = PointerPixel(contents.at, width, height);
+            cursor_here_ = at.has_value();
+            if (at) {
+                cursor_on_edge_ = contents.at.x == width || contents.at.y == height;
+                cursor_ = *at;
+                cursor_update_ = ++owner_.cursor_updates_;
+            }
+        } else if (contents.cursor == CursorReport::Elsewhere) {
+            cursor_here_ = false;
         }
     }
 
@@ -169,6 +221,9 @@ private:
     const StreamPlace place_;
     pw_stream* stream_ = nullptr;
     spa_hook listener_{};
+    pw_loop* loop_ = nullptr;
+    spa_source* nudge_ = nullptr;
+    time_t nudge_seconds_ = 1;
 
     // PipeWire's thread only.
     spa_video_info_raw format_{};
@@ -176,9 +231,14 @@ private:
 
     // Guarded by the owner's mutex.
     bool ended_ = false;
+    bool node_gone_ = false;
+    bool streaming_ = false;
+    bool reconnecting_ = false;
     StreamFrame frame_;
     bool cursor_here_ = false;
-    CursorPoint cursor_;
+    bool cursor_on_edge_ = false;  // put on the last pixel from just beyond it
+    CursorPoint cursor_;           // in the stream's pixels
+    CursorPoint origin_;
     std::uint64_t cursor_update_ = 0;
 };
 
@@ -199,12 +259,37 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::Open(int fd,
     pw_thread_loop_lock(capture->loop_);
     capture->core_ = pw_context_connect_fd(capture->context_, fd, nullptr, 0);
     bool connected = capture->core_ != nullptr;
+    if (connected) {
+        // The only word that a node is gone for good when the desktop ends a session without
+        // telling the portal: the stream is merely paused.
+        static const pw_registry_events events = [] {
+            pw_registry_events e{};
+            e.version = PW_VERSION_REGISTRY_EVENTS;
+            e.global_remove = [](void* data, std::uint32_t id) {
+                auto* self = static_cast<PipeWireCapture*>(data);
+                std::lock_guard lock(self->mutex_);
+                for (const auto& stream : self->streams_) {
+                    if (stream->Node() == id) {
+                        stream->NodeGone();
+                    }
+                }
+            };
+            return e;
+        }();
+        capture->registry_ = pw_core_get_registry(capture->core_, PW_VERSION_REGISTRY, 0);
+        connected = capture->registry_ != nullptr;
+        if (connected) {
+            pw_registry_add_listener(capture->registry_, &capture->registry_listener_, &events,
+                                     capture.get());
+        }
+    }
     for (const StreamPlace& place : places) {
         if (!connected) {
             break;
         }
         capture->streams_.push_back(std::make_unique<Stream>(*capture, place));
-        connected = capture->streams_.back()->Connect(capture->core_);
+        connected = capture->streams_.back()->Connect(capture->core_,
+                                                      pw_thread_loop_get_loop(capture->loop_));
     }
     const bool started = connected && pw_thread_loop_start(capture->loop_) == 0;
     pw_thread_loop_unlock(capture->loop_);
@@ -216,6 +301,10 @@ PipeWireCapture::~PipeWireCapture() {
         pw_thread_loop_stop(loop_);
     }
     streams_.clear();
+    if (registry_ != nullptr) {
+        spa_hook_remove(&registry_listener_);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+    }
     if (core_ != nullptr) {
         pw_core_disconnect(core_);
     }
@@ -227,37 +316,47 @@ PipeWireCapture::~PipeWireCapture() {
     }
 }
 
-bool PipeWireCapture::Cursor(CursorPoint& point) {
+bool PipeWireCapture::Cursor(Pointer& pointer) {
     std::lock_guard lock(mutex_);
+    // The desktop reports a pointer near a monitor's edge to every monitor its picture
+    // touches: one on the next monitor's first pixel comes to this monitor as just beyond its
+    // last. A report within a monitor goes before one put on an edge, then the newest.
     const Stream* newest = nullptr;
-    for (const auto& stream : streams_) {
-        if (stream->CursorHere() &&
-            (newest == nullptr || stream->CursorUpdate() > newest->CursorUpdate())) {
-            newest = stream.get();
+    for (std::size_t i = 0; i < streams_.size(); ++i) {
+        const Stream& stream = *streams_[i];
+        if (!stream.CursorHere()) {
+            continue;
+        }
+        if (newest == nullptr || (newest->CursorOnEdge() && !stream.CursorOnEdge()) ||
+            (newest->CursorOnEdge() == stream.CursorOnEdge() &&
+             stream.CursorUpdate() > newest->CursorUpdate())) {
+            newest = &stream;
+            pointer.stream = i;
         }
     }
     if (newest == nullptr) {
         return false;
     }
-    point = newest->Cursor();
+    pointer.in_stream = newest->CursorInStream();
+    pointer.pixel = {newest->Origin().x + pointer.in_stream.x,
+                     newest->Origin().y + pointer.in_stream.y};
     return true;
+}
+
+std::uint32_t PipeWireCapture::StreamPixel(std::size_t stream, CursorPoint in_stream) {
+    std::lock_guard lock(mutex_);
+    return stream < streams_.size() ? streams_[stream]->Pixel(in_stream) : kUnreadPixel;
 }
 
 std::uint32_t PipeWireCapture::Pixel(std::int32_t x, std::int32_t y) {
     std::lock_guard lock(mutex_);
     for (const auto& stream : streams_) {
-        const StreamPlace& p = stream->Place();
-        if (x >= p.x && y >= p.y && x - p.x < p.width && y - p.y < p.height) {
-            return stream->Pixel(x, y);
+        const std::uint32_t pixel = stream->Pixel({x - stream->Origin().x, y - stream->Origin().y});
+        if (pixel != kUnreadPixel) {
+            return pixel;
         }
     }
     return kUnreadPixel;
-}
-
-bool PipeWireCapture::HasFrame() {
-    std::lock_guard lock(mutex_);
-    return std::any_of(streams_.begin(), streams_.end(),
-                       [](const auto& stream) { return stream->HasFrame(); });
 }
 
 bool PipeWireCapture::Ended() {

@@ -222,8 +222,11 @@ void PortalScreenCast::OnStarted(std::uint32_t response, GVariant* results) {
         GVariant* properties = nullptr;
         while (g_variant_iter_next(iter, "(u@a{sv})", &node, &properties)) {
             StreamPlace place{.node = node};
-            g_variant_lookup(properties, "position", "(ii)", &place.x, &place.y);
-            g_variant_lookup(properties, "size", "(ii)", &place.width, &place.height);
+            place.has_position =
+                g_variant_lookup(properties, "position", "(ii)", &place.x, &place.y);
+            place.has_size =
+                g_variant_lookup(properties, "size", "(ii)", &place.width, &place.height) &&
+                place.width > 0 && place.height > 0;
             streams.push_back(place);
             g_variant_unref(properties);
         }

@@ -72,4 +72,33 @@ BufferContents ReadBuffer(const spa_buffer& buffer, const spa_video_info_raw& fo
     return contents;
 }
 
+std::optional<CursorPoint> PointerPixel(CursorPoint at, std::int32_t width, std::int32_t height) {
+    if (at.x == width) {
+        at.x = width - 1;
+    }
+    if (at.y == height) {
+        at.y = height - 1;
+    }
+    if (at.x < 0 || at.y < 0 || at.x >= width || at.y >= height) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+CursorPoint PixelOrigin(const StreamPlace& place, std::int32_t width, std::int32_t height) {
+    if (!place.has_position) {
+        return {};
+    }
+    if (!place.has_size) {
+        return {place.x, place.y};
+    }
+    // Rounded: a scale such as 1.739 makes a logical place that is not a whole pixel.
+    const auto grow = [](std::int64_t at, std::int64_t pixels, std::int64_t units) {
+        const std::int64_t scaled = at * pixels;
+        return static_cast<std::int32_t>(scaled >= 0 ? (scaled + units / 2) / units
+                                                     : -((-scaled + units / 2) / units));
+    };
+    return {grow(place.x, width, place.width), grow(place.y, height, place.height)};
+}
+
 }  // namespace colvexa::platform

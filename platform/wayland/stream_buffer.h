@@ -4,9 +4,11 @@
 #include <spa/param/video/raw.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/wayland/stream_place.h"
 
 namespace colvexa::platform {
 
@@ -40,5 +42,15 @@ struct BufferContents {
 // pixels; frame is then left as it was). A buffer marked corrupted gives nothing.
 BufferContents ReadBuffer(const spa_buffer& buffer, const spa_video_info_raw& format,
                           StreamFrame& frame);
+
+// The pixel of a width x height frame under a pointer its metadata puts at `at`. The desktop
+// rounds the hotspot to whole pixels, so one in the last half pixel comes as the edge itself
+// (1920 on a frame 1920 wide): that is the last pixel. Nothing for a point off the frame.
+std::optional<CursorPoint> PointerPixel(CursorPoint at, std::int32_t width, std::int32_t height);
+
+// Where the monitor's pixel (0, 0) lies in PIXEL's coordinates: its place on the desktop, in
+// its own pixels (a place in logical units grows by the monitor's scale, frame size over
+// logical size). A portal that gives no position puts every monitor at (0, 0).
+CursorPoint PixelOrigin(const StreamPlace& place, std::int32_t width, std::int32_t height);
 
 }  // namespace colvexa::platform

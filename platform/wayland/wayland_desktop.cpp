@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
 
 #include <cstdio>
@@ -11,6 +12,9 @@ namespace colvexa::platform {
 namespace {
 
 constexpr const char* kNoColour = "Colvexa cannot show the colour under the pointer: ";
+// How long after the sharing ended a change of the monitors still counts as its cause: the
+// compositor ends the session before Xwayland tells of the new arrangement.
+constexpr std::chrono::seconds kCauseWindow(3);
 
 // How the portal names a parent window; only X11 windows can be named without more protocol.
 std::string ParentWindow(NativeWindow& window) {
@@ -51,20 +55,36 @@ WaylandDesktop::~WaylandDesktop() {
 }
 
 bool WaylandDesktop::CursorPos(CursorPoint& point) {
-    if (capture_ && capture_->Cursor(point)) {
-        return true;
+    if (capture_ && capture_->Ended()) {
+        SharingEnded("the PipeWire streams ended");
     }
-    return window_desktop_->CursorPos(point);
+    NoteMonitors();
+    if (ended_at_) {
+        Recover();
+    }
+    pointer_.reset();
+    if (!capture_) {
+        return window_desktop_->CursorPos(point);
+    }
+    // While the screen is shared only its streams say where the pointer is: Xwayland's
+    // pointer stands still wherever no X window is under it.
+    PipeWireCapture::Pointer pointer;
+    if (!capture_->Cursor(pointer)) {
+        return false;
+    }
+    pointer_ = pointer;
+    point = pointer.pixel;
+    return true;
 }
 
 std::uint32_t WaylandDesktop::PixelAt(std::int32_t x, std::int32_t y) {
     if (!capture_) {
         return kUnreadPixel;
     }
-    if (capture_->Ended()) {
-        capture_.reset();
-        Tell(Why(PortalScreenCast::Failure::Closed), "the PipeWire streams ended");
-        return kUnreadPixel;
+    // The pixel the pointer was read on, from its own stream: PIXEL may name a point of more
+    // than one monitor where their places are not known.
+    if (pointer_ && pointer_->pixel == CursorPoint{x, y}) {
+        return capture_->StreamPixel(pointer_->stream, pointer_->in_stream);
     }
     return capture_->Pixel(x, y);
 }
@@ -72,13 +92,26 @@ std::uint32_t WaylandDesktop::PixelAt(std::int32_t x, std::int32_t y) {
 void WaylandDesktop::PlaceTopmost(NativeWindow& window) {
     window_desktop_->PlaceTopmost(window);
     if (!portal_) {
-        portal_ = std::make_unique<PortalScreenCast>(PortalScreenCast::Handlers{
-            .started = [this](int fd, std::vector<StreamPlace> streams) { OnStarted(fd, streams); },
-            .failed = [this](PortalScreenCast::Failure failure,
-                             const std::string& detail) { OnFailed(failure, detail); },
-        });
-        portal_->Start(ParentWindow(window));
+        parent_window_ = ParentWindow(window);
+        Ask();
     }
+}
+
+void WaylandDesktop::Ask() {
+    portal_ = std::make_unique<PortalScreenCast>(PortalScreenCast::Handlers{
+        .started = [this](int fd, std::vector<StreamPlace> streams) { OnStarted(fd, streams); },
+        .failed = [this](PortalScreenCast::Failure failure,
+                         const std::string& detail) { OnFailed(failure, detail); },
+    });
+    portal_->Start(parent_window_);
+}
+
+std::vector<QRect> WaylandDesktop::Monitors() {
+    std::vector<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        monitors.push_back(screen->geometry());
+    }
+    return monitors;
 }
 
 bool WaylandDesktop::StartSystemMove(NativeWindow& window) {
@@ -93,8 +126,47 @@ void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) 
 }
 
 void WaylandDesktop::OnFailed(PortalScreenCast::Failure failure, const std::string& detail) {
+    if (failure == PortalScreenCast::Failure::Closed && capture_) {
+        SharingEnded(detail);
+        return;
+    }
     capture_.reset();
+    pointer_.reset();
     Tell(Why(failure), detail);
+}
+
+void WaylandDesktop::SharingEnded(const std::string& detail) {
+    capture_.reset();
+    pointer_.reset();
+    ended_at_ = std::chrono::steady_clock::now();
+    ended_detail_ = detail;
+}
+
+void WaylandDesktop::NoteMonitors() {
+    std::vector<QRect> now = Monitors();
+    if (now != monitors_) {
+        if (!monitors_.empty()) {
+            monitors_changed_at_ = std::chrono::steady_clock::now();
+        }
+        monitors_ = std::move(now);
+    }
+}
+
+// Runs from a tick, never from the portal's own callbacks, as it replaces the portal. Xwayland
+// may tell of a new arrangement in more than one step, and after the sharing ended.
+void WaylandDesktop::Recover() {
+    const bool changed_then =
+        monitors_changed_at_ && *monitors_changed_at_ + kCauseWindow >= *ended_at_;
+    if (changed_then && monitors_ != asked_again_for_) {
+        asked_again_for_ = monitors_;
+        ended_at_.reset();
+        Ask();
+        return;
+    }
+    if (std::chrono::steady_clock::now() - *ended_at_ >= kCauseWindow) {
+        ended_at_.reset();
+        Tell(Why(PortalScreenCast::Failure::Closed), ended_detail_);
+    }
 }
 
 void WaylandDesktop::Tell(const std::string& why, const std::string& detail) {

@@ -52,7 +52,8 @@ TEST(Package, ProgramUnpackedFromItShowsItsWindow) {
     ASSERT_EQ(std::system(unpack.c_str()), 0) << unpack;
     for (const char* file : {"usr/bin/colvexa", "usr/share/applications/colvexa.desktop",
                              "usr/share/metainfo/com.example.colvexa.metainfo.xml",
-                             "usr/share/icons/hicolor/48x48/apps/colvexa.png"}) {
+                             "usr/share/icons/hicolor/48x48/apps/colvexa.png",
+                             "usr/lib/colvexa/libcolvexa_wayland.so"}) {
         EXPECT_TRUE(fs::exists(root.Path() / file)) << file;
     }
 

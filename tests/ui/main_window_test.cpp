@@ -185,17 +185,23 @@ TEST_F(MainWindow, AnUnreadablePixelShowsNotReadInsteadOfWhite) {
     EXPECT_EQ(form.Panel1->Color(), 0x00FFFFFFu);
 }
 
-TEST_F(MainWindow, AnUnreadableCursorKeepsTheLastPositionRead) {
+// A failed read (the pointer on another X screen, a Wayland monitor nobody shares) shows no
+// position and no colour, and reads no pixel at an old position; the next good read shows both.
+TEST_F(MainWindow, AnUnreadableCursorShowsNeitherPositionNorColour) {
+    const std::vector<std::string> none(8, "n/a");
     desktop.cursor_readable = false;
-    Tick({50, 60}, 0x00000000);
-    EXPECT_EQ(form.Label4->Caption(), "[0,0]");
+    Tick({50, 60}, 0x00336699);
+    EXPECT_EQ(ValueCaptions(), none);
+    EXPECT_TRUE(desktop.pixel_reads.empty());
     desktop.cursor_readable = true;
-    Tick({5, 6}, 0x00000000);
-    desktop.cursor_readable = false;
-    Tick({99, 99}, 0x00000000);
+    Tick({5, 6}, 0x00336699);
     EXPECT_EQ(form.Label4->Caption(), "[5,6]");
-    EXPECT_EQ(desktop.pixel_reads.back().x, 5);
-    EXPECT_EQ(desktop.pixel_reads.back().y, 6);
+    EXPECT_EQ(form.Panel1->Color(), 0x00336699u);
+    desktop.cursor_readable = false;
+    Tick({99, 99}, 0x00112233);
+    EXPECT_EQ(ValueCaptions(), none);
+    EXPECT_EQ(form.Panel1->Color(), clBtnFace);
+    EXPECT_EQ(desktop.pixel_reads.size(), 1u);
 }
 
 TEST_F(MainWindow, AnUnchangedTickRepaintsNothing) {

@@ -22,10 +22,12 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "testkit/child_process.h"
 #include "testkit/desktop_session.h"
+#include "testkit/mutter_session.h"
 #include "testkit/program_windows.h"
 
 namespace colvexa::test {
@@ -66,18 +68,25 @@ private:
     std::unique_ptr<ChildProcess> process_;
 };
 
-// The painter on Qt's wayland platform: a native Wayland window over every monitor.
-std::unique_ptr<Program> StartPainter(DesktopSession& session,
-                                      const std::vector<std::string>& patches) {
+// The painter on Qt's wayland platform, a native Wayland window over every monitor.
+std::unique_ptr<Program> StartPainterWith(DesktopSession& session,
+                                          const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {COLVEXA_PAINTER};
-    char background[8];
-    std::snprintf(background, sizeof(background), "%06X", kBackground);
-    argv.push_back(background);
-    argv.insert(argv.end(), patches.begin(), patches.end());
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     setenv("QT_QPA_PLATFORM", "wayland", 1);
     auto painter = std::make_unique<Program>(session, argv, "painter.log");
     unsetenv("QT_QPA_PLATFORM");
     return painter;
+}
+
+// The painter in the background colour with those patches.
+std::unique_ptr<Program> StartPainter(DesktopSession& session,
+                                      const std::vector<std::string>& patches) {
+    char background[8];
+    std::snprintf(background, sizeof(background), "%06X", kBackground);
+    std::vector<std::string> arguments = {background};
+    arguments.insert(arguments.end(), patches.begin(), patches.end());
+    return StartPainterWith(session, arguments);
 }
 
 std::unique_ptr<Program> StartColvexa(DesktopSession& session) {
@@ -399,11 +408,240 @@ TEST_P(LiveSampling, ShowsNoColourUntilTheUserAllows) {
     EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
 }
 
+constexpr const char* kNothingRead =
+    "'PIXEL:=n/a' 'RGB :=n/a' 'HTML:=n/a' 'HEX :=n/a' "
+    "'CMYK:=n/a' 'HSV :=n/a' 'YUV :=n/a' 'HSL :=n/a'";
+
+// A point of a monitor in its own pixels: where the pointer goes (fractions allowed), the
+// pixel its hotspot is on, and what PIXEL should say.
+struct MonitorPoint {
+    std::size_t monitor;
+    double x, y;
+    int pixel_x, pixel_y;
+    Point shown;
+};
+
+MonitorPoint On(std::size_t monitor, int x, int y, Point shown) {
+    return {monitor, double(x), double(y), x, y, shown};
+}
+
+// The pointer there, and the readouts show that pixel as the compositor renders it. The
+// compositor's newest frame may still be on its way, so the truth is read again until the
+// swatch agrees with it.
+void ExpectReadsExactly(DesktopSession& session, xcb_window_t window, const MonitorPoint& p) {
+    session.MovePointerOnMonitor(p.monitor, p.x, p.y);
+    std::uint32_t truth = 0;
+    DesktopSession::WaitUntil([&] {
+        truth = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
+        return SwatchRgb(session.X(), window) == truth;
+    });
+    EXPECT_EQ(Readouts("wait " + ColourReadouts(truth, p.shown.x, p.shown.y)), 0)
+        << "monitor " << p.monitor << " at " << p.x << "," << p.y;
+}
+
+// The coordinates pattern is up once the pixel shows its blue mark; each point is one whose
+// neighbours all look different, so a read one pixel off shows.
+void WaitForPattern(DesktopSession& session, const std::vector<MonitorPoint>& points) {
+    for (const MonitorPoint& p : points) {
+        const auto stands_out = [&] {
+            const std::uint32_t here = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
+            if ((here & 0x80) == 0) {
+                return false;
+            }
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                if (session.MonitorPixel(p.monitor, p.pixel_x + dx, p.pixel_y + dy) == here) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_TRUE(DesktopSession::WaitUntil(stands_out))
+            << "no pattern at " << p.pixel_x << "," << p.pixel_y
+            << " that tells it from its neighbours";
+    }
+}
+
+struct ScaleCase {
+    const char* name;
+    double scale;
+    bool logical_layout;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScaledMonitor : public ::testing::TestWithParam<ScaleCase> {};
+
+// One 1920 x 1080 monitor at a scale other than 1: PIXEL is the physical pixel, and the colour
+// that pixel's, at odd and even positions alike; a hotspot the desktop rounds onto the edge is
+// on the last pixel. None of the points lies under Colvexa's window.
+TEST_P(ScaledMonitor, ReadsThePhysicalPixelUnderThePointer) {
+    const ScaleCase& c = GetParam();
+    MutterSession session({.scale = c.scale, .logical_layout = c.logical_layout});
+    auto painter = StartPainterWith(session, {"pattern"});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    std::vector<MonitorPoint> points;
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {1, 1},
+                               {2, 1},
+                               {1, 2},
+                               {3, 5},
+                               {1201, 77},
+                               {1202, 78},
+                               {1503, 601},
+                               {1504, 602},
+                               {1918, 1078}}) {
+        points.push_back(On(0, x, y, {x, y}));
+    }
+    WaitForPattern(session, points);
+    for (const MonitorPoint& p : points) {
+        ExpectReadsExactly(session, window, p);
+    }
+    ExpectReadsExactly(session, window, {0, 1919.6, 1079.6, 1919, 1079, {1919, 1079}});
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveSampling, ScaledMonitor,
+                         ::testing::Values(ScaleCase{"Scale2Logical", 2, true},
+                                           ScaleCase{"Scale1_5Logical", 1.5, true},
+                                           ScaleCase{"Scale2Physical", 2, false}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) {
+                             return info.param.name;
+                         });
+
+struct PlaceCase {
+    const char* name;
+    const char* portal;
+    bool second_at_origin;  // PIXEL on the second monitor counts from its own corner
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MonitorPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+// Two monitors, from a portal that leaves out where they lie or how big they are: each point
+// reads its own monitor's pixel, never the other's at the same place.
+TEST_P(MonitorPlace, EachMonitorReadsItsOwnPixels) {
+    const PlaceCase& c = GetParam();
+    MutterSession session({.monitors = {"1280x720", "1280x720"}, .portal = c.portal});
+    ASSERT_EQ(session.Monitors().size(), 2u);
+    const int second_x = c.second_at_origin ? 0 : session.Monitors()[1].x;
+    auto painter = StartPainterWith(session, {"pattern"});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    const std::vector<MonitorPoint> points = {
+        On(1, 740, 100, {second_x + 740, 100}), On(1, 0, 0, {second_x, 0}),
+        On(0, 1279, 719, {1279, 719}), On(0, 740, 100, {740, 100}),
+        On(1, 1279, 719, {second_x + 1279, 719})};
+    WaitForPattern(session, points);
+    for (const MonitorPoint& p : points) {
+        ExpectReadsExactly(session, window, p);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveSampling, MonitorPlace,
+                         ::testing::Values(PlaceCase{"NoPosition", "allow,no-position", true},
+                                           PlaceCase{"NoSize", "allow,no-size", false}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) {
+                             return info.param.name;
+                         });
+
+struct UnsharedCase {
+    const char* name;
+    MutterSessionOptions options;
+    bool add_monitor;  // the second monitor comes after the sharing began
+};
+
+void PrintTo(const UnsharedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnsharedMonitor : public ::testing::TestWithParam<UnsharedCase> {};
+
+// The pointer on a monitor whose stream nobody reads: neither a position nor a colour, until
+// it comes back; and nothing to tell, as the sharing goes on.
+TEST_P(UnsharedMonitor, ShowsNothingWhileThePointerIsThere) {
+    const UnsharedCase& c = GetParam();
+    MutterSession session(c.options);
+    auto painter = StartPainterWith(session, {"pattern"});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    const MonitorPoint shared = On(0, 1001, 99, {1001, 99});
+    WaitForPattern(session, {shared});
+    ExpectReadsExactly(session, window, shared);
+    if (c.add_monitor) {
+        session.AddMonitor(1280, 720);
+    }
+    ASSERT_EQ(session.Monitors().size(), 2u);
+    session.MovePointerOnMonitor(1, 640, 360);
+    EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
+    ExpectReadsExactly(session, window, On(0, 1002, 98, {1002, 98}));
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveSampling, UnsharedMonitor,
+                         ::testing::Values(UnsharedCase{"NotChosen",
+                                                        {.monitors = {"1280x720", "1280x720"},
+                                                         .portal = "allow,first-only"},
+                                                        false},
+                                           UnsharedCase{"AddedLater", {}, true}),
+                         [](const ::testing::TestParamInfo<UnsharedCase>& info) {
+                             return info.param.name;
+                         });
+
+int Count(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The desktop ends the sharing when its monitors are rearranged: Colvexa asks once more and
+// reads again, without a word. A later end by the user, with the same monitors, is told, and
+// not asked about again.
+TEST(LiveSampling, AsksAgainWhenTheMonitorsAreRearrangedButNotAfterARevoke) {
+    MutterSession session({.monitors = {"1280x720", "1280x720"}});
+    auto painter = StartPainterWith(session, {"pattern"});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    WaitForPattern(session, {On(1, 100, 200, {})});
+    ExpectReadsExactly(session, window, On(1, 100, 200, {1380, 200}));
+
+    session.StackMonitors();
+    ASSERT_EQ(session.Monitors()[1].y, 720);
+    // The painter's windows keep no place of their own through a new arrangement.
+    painter = StartPainterWith(session, {"pattern"});
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] {
+        return Count(session.PortalLog(), "\nStart ") == 2;
+    })) << session.PortalLog();
+    const MonitorPoint below = On(1, 101, 201, {101, 921});
+    WaitForPattern(session, {below});
+    ExpectReadsExactly(session, window, below);
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+
+    session.CloseScreenCasts();
+    EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
+    EXPECT_EQ(Readouts("text 'the desktop stopped sharing the screen'"), 0);
+    EXPECT_EQ(program->Lines("colvexa:"), 1) << program->Output();
+    EXPECT_EQ(Count(session.PortalLog(), "\nStart "), 2) << session.PortalLog();
+}
+
+// How the sharing ends once colours show.
+enum class Ending {
+    None,
+    Revoke,    // the desktop closes the session
+    NodeGone,  // the desktop ends it after the portal frontend died, so no one says so
+};
+
 struct NoColourCase {
     const char* name;
     const char* portal;  // the stand-in backend's answer; "" for no portal
-    bool revoke;         // the desktop closes the session once colours show
-    const char* words;   // what the user is told
+    Ending ending;
+    const char* words;  // what the user is told
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktop, LiveSampling,
@@ -428,8 +666,11 @@ TEST_P(NoColour, SaysWhyOnce) {
     auto program = StartColvexa(session);
     const xcb_window_t window = WaitForMainWindow(session, *program);
     session.MovePointer(1000, 500);
-    if (c.revoke) {
+    if (c.ending != Ending::None) {
         ExpectReads(session, window, *program, {{1000, 500}, kBackground});
+        if (c.ending == Ending::NodeGone) {
+            session.KillPortalFrontend();
+        }
         session.CloseScreenCasts();
     }
     EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
@@ -442,14 +683,18 @@ TEST_P(NoColour, SaysWhyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     LiveSampling, NoColour,
-    ::testing::Combine(
-        ::testing::Values(Compositor::Mutter, Compositor::KWin),
-        ::testing::Values(
-            NoColourCase{"Refused", "refuse", false, "sharing the screen was not allowed"},
-            NoColourCase{"Revoked", "allow", true, "the desktop stopped sharing the screen"},
-            NoColourCase{"NoCursorMetadata", "no-metadata", false,
-                         "screen sharing cannot tell where the pointer is"},
-            NoColourCase{"NoPortal", "", false, "offers no screen sharing portal"})),
+    ::testing::Combine(::testing::Values(Compositor::Mutter, Compositor::KWin),
+                       ::testing::Values(NoColourCase{"Refused", "refuse", Ending::None,
+                                                      "sharing the screen was not allowed"},
+                                         NoColourCase{"Revoked", "allow", Ending::Revoke,
+                                                      "the desktop stopped sharing the screen"},
+                                         NoColourCase{"StreamsGone", "allow", Ending::NodeGone,
+                                                      "the desktop stopped sharing the screen"},
+                                         NoColourCase{
+                                             "NoCursorMetadata", "no-metadata", Ending::None,
+                                             "screen sharing cannot tell where the pointer is"},
+                                         NoColourCase{"NoPortal", "", Ending::None,
+                                                      "offers no screen sharing portal"})),
     [](const ::testing::TestParamInfo<std::tuple<Compositor, NoColourCase>>& info) {
         return CompositorName(std::get<0>(info.param)) + std::get<1>(info.param).name;
     });

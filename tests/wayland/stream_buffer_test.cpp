@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/color_sample.h"
@@ -152,6 +153,55 @@ TEST(StreamBuffer, TellsWhereThePointerIs) {
     b.buffer.n_metas = 1;
     EXPECT_EQ(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).cursor,
               CursorReport::None);
+}
+
+// The desktop rounds a hotspot in the last half pixel onto the edge: that is the last pixel.
+TEST(StreamBuffer, PutsThePointerOnAPixelOfTheFrame) {
+    const struct {
+        CursorPoint at;
+        std::optional<CursorPoint> pixel;
+    } cases[] = {
+        {{0, 0}, CursorPoint{0, 0}},
+        {{1919, 1079}, CursorPoint{1919, 1079}},
+        {{1920, 1080}, CursorPoint{1919, 1079}},
+        {{1920, 5}, CursorPoint{1919, 5}},
+        {{7, 1080}, CursorPoint{7, 1079}},
+        {{1921, 5}, std::nullopt},
+        {{-1, 5}, std::nullopt},
+        {{5, 1081}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PointerPixel(c.at, 1920, 1080), c.pixel) << c.at.x << "," << c.at.y;
+    }
+}
+
+// PIXEL's origin of a monitor: its place grows by its scale, so that PIXEL names physical
+// pixels in either layout; without a position every monitor starts at (0, 0).
+TEST(StreamBuffer, PlacesAMonitorInItsOwnPixels) {
+    const auto place = [](bool has_position, int x, int y, bool has_size, int w, int h) {
+        return StreamPlace{.node = 1,
+                           .has_position = has_position,
+                           .x = x,
+                           .y = y,
+                           .has_size = has_size,
+                           .width = w,
+                           .height = h};
+    };
+    const struct {
+        StreamPlace place;
+        CursorPoint origin;
+    } cases[] = {
+        {place(true, 1920, 0, true, 1920, 1080), {1920, 0}},  // physical layout
+        {place(true, 960, 0, true, 960, 540), {1920, 0}},     // logical, scale 2
+        {place(true, 1280, 0, true, 1280, 720), {1920, 0}},   // logical, scale 1.5
+        {place(true, -960, 540, true, 960, 540), {-1920, 1080}},
+        {place(true, 1104, 0, true, 1104, 621), {1920, 0}},  // 1.739: 1104 units
+        {place(true, 1920, 0, false, 0, 0), {1920, 0}},      // no size: the place as it is
+        {place(false, 0, 0, true, 960, 540), {0, 0}},        // no position
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PixelOrigin(c.place, 1920, 1080), c.origin) << c.place.x << "," << c.place.y;
+    }
 }
 
 }  // namespace
