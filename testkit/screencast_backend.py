@@ -141,7 +141,7 @@ class Session:
                 self.close(True)
 
         lines.read_line_async(GLib.PRIORITY_DEFAULT, None, ended)
-        return result
+        return result[:1] if "first-only" in QUIRKS else result
 
     def start_mutter(self):
         path = mutter("/org/gnome/Mutter/ScreenCast", "ScreenCast", "CreateSession",

@@ -592,6 +592,23 @@ INSTANTIATE_TEST_SUITE_P(LiveSampling, UnsharedMonitor,
                              return info.param.name;
                          });
 
+// KWin sends a stream the pointer on another monitor as no position: on the monitor the user
+// did not share PIXEL shows nothing, as on mutter.
+TEST(KWinSampling, ShowsNothingWhileThePointerIsOnAMonitorNotChosen) {
+    auto owned = StartDesktopSession(
+        Compositor::KWin, {.monitors = {"1280x720", "1280x720"}, .portal = "allow,first-only"});
+    DesktopSession& session = *owned;
+    ASSERT_EQ(session.Monitors().size(), 2u);
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    ExpectReads(session, window, *program, {{1001, 99}, kBackground});
+    session.MovePointerOnMonitor(1, 640, 360);
+    EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
+    ExpectReads(session, window, *program, {{1002, 98}, kBackground});
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+}
+
 int Count(const std::string& text, const std::string& word) {
     int n = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
