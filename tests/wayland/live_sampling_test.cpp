@@ -426,17 +426,19 @@ MonitorPoint On(std::size_t monitor, int x, int y, Point shown) {
 }
 
 // The pointer there, and the readouts show that pixel as the compositor renders it. The
-// compositor's newest frame may still be on its way, so the truth is read again until the
-// swatch agrees with it.
+// compositor's newest frame may still be on its way, and the painter may still redraw (its
+// first frames can come before its window has the monitor's size), so the truth is read again
+// until the swatch and the readouts agree with it.
 void ExpectReadsExactly(DesktopSession& session, xcb_window_t window, const MonitorPoint& p) {
     session.MovePointerOnMonitor(p.monitor, p.x, p.y);
     std::uint32_t truth = 0;
-    DesktopSession::WaitUntil([&] {
+    const auto agrees = [&] {
         truth = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
-        return SwatchRgb(session.X(), window) == truth;
-    });
-    EXPECT_EQ(Readouts("wait " + ColourReadouts(truth, p.shown.x, p.shown.y)), 0)
-        << "monitor " << p.monitor << " at " << p.x << "," << p.y;
+        return SwatchRgb(session.X(), window) == truth &&
+               Readouts("wait " + ColourReadouts(truth, p.shown.x, p.shown.y), 3) == 0;
+    };
+    EXPECT_TRUE(DesktopSession::WaitUntil(agrees))
+        << "monitor " << p.monitor << " at " << p.x << "," << p.y << " truth " << std::hex << truth;
 }
 
 // The coordinates pattern is up once the pixel shows its blue mark; each point is one whose
