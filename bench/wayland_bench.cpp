@@ -1,8 +1,9 @@
-// Colvexa on a Wayland desktop: a private headless mutter session with Xwayland, PipeWire,
-// wireplumber and the real portal frontend (over the tests' stand-in dialog, which allows).
-// CPU of the compositor, PipeWire and Colvexa at rest and with 20 pointer moves a second over
-// a still screen; the time from a pointer move to the new swatch; and Colvexa's own CPU per
-// tick against its X11 backend on the same server. Prints Markdown tables.
+// Colvexa on a Wayland desktop: a private headless mutter session, then a private headless
+// KWin one, each with Xwayland, PipeWire, wireplumber and the real portal frontend (over the
+// tests' stand-in dialog, which allows). CPU of the compositor, PipeWire and Colvexa at rest
+// and with 20 pointer moves a second over a still screen; the time from a pointer move to the
+// new swatch (to the new PIXEL on KWin); and on mutter Colvexa's own CPU per tick against its
+// X11 backend on the same server. Prints Markdown tables.
 // Usage: wayland_bench COLVEXA PAINTER
 #include <signal.h>
 #include <xcb/xcb.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "testkit/child_process.h"
+#include "testkit/kwin_session.h"
 #include "testkit/mutter_session.h"
 #include "testkit/program_windows.h"
 
@@ -32,6 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using colvexa::test::ChildProcess;
+using colvexa::test::DesktopSession;
+using colvexa::test::KWinSession;
 using colvexa::test::MutterSession;
 
 constexpr std::uint32_t kBackground = 0x406080;
@@ -126,12 +130,12 @@ struct Colvexa {
     xcb_window_t window = XCB_NONE;
 };
 
-Colvexa Start(MutterSession& session, const std::string& program) {
+Colvexa Start(DesktopSession& session, const std::string& program) {
     Colvexa c;
     c.process =
         std::make_unique<ChildProcess>(std::vector<std::string>{program}, ChildProcess::Options{});
     std::optional<xcb_window_t> window;
-    if (!MutterSession::WaitUntil(
+    if (!DesktopSession::WaitUntil(
             [&] { return (window = colvexa::test::ProgramMainWindow(session.X())).has_value(); })) {
         throw std::runtime_error("Colvexa showed no window");
     }
@@ -140,7 +144,7 @@ Colvexa Start(MutterSession& session, const std::string& program) {
 }
 
 // Over the still background, one pixel to and fro.
-void MoveTwentyTimesASecond(MutterSession& session) {
+void MoveTwentyTimesASecond(DesktopSession& session) {
     auto next = Clock::now();
     for (int i = 0; i < kSpanSeconds * 20; ++i) {
         session.MovePointer(1000 + (i % 2), 500);
@@ -149,14 +153,139 @@ void MoveTwentyTimesASecond(MutterSession& session) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) try {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wayland_bench COLVEXA PAINTER\n");
-        return 2;
+// The session's processes of those names; throws when one is missing.
+std::map<std::string, std::string> Measured(const fs::path& runtime,
+                                            const std::vector<std::string>& names) {
+    const auto processes = SessionProcesses(runtime);
+    std::map<std::string, std::string> measured;
+    for (const std::string& name : names) {
+        if (processes.count(name) == 0) {
+            throw std::runtime_error("no process named " + name);
+        }
+        measured[name] = processes.at(name);
     }
-    const std::string colvexa = fs::absolute(argv[1]);
+    return measured;
+}
+
+// Moves between (1000, 500) and (1200, 500), each somewhere in the tick's 50 ms as a user's
+// move would be; the milliseconds until shown(i), made just before move i, holds.
+std::vector<double> MoveLatencies(DesktopSession& session,
+                                  const std::function<std::function<bool()>(int)>& shown) {
+    std::vector<double> latency_ms;
+    for (int i = 0; i < kLatencyMoves; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60 + (i * 7) % 50));
+        const auto done = shown(i);
+        const auto moved = Clock::now();
+        session.MovePointer(i % 2 == 0 ? 1200 : 1000, 500);
+        while (!done()) {
+            if (Clock::now() - moved > std::chrono::seconds(5)) {
+                throw std::runtime_error("Colvexa did not follow a move");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        latency_ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - moved).count());
+    }
+    return latency_ms;
+}
+
+std::string Percent(double v) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f %%", v * 100);
+    return text;
+}
+
+void PrintCpu(const std::string& heading, const std::vector<std::string>& names,
+              const std::map<std::string, double>& rest,
+              const std::map<std::string, double>& moving,
+              const std::map<std::string, double>& moving_alone) {
+    std::printf(
+        "| %s | Colvexa at rest | 20 pointer moves a second | The same moves without Colvexa "
+        "|\n",
+        heading.c_str());
+    std::printf("|---|---:|---:|---:|\n");
+    double rest_total = 0, moving_total = 0, alone_total = 0;
+    for (const std::string& name : names) {
+        const bool session_own = moving_alone.count(name) != 0;
+        std::printf("| %s | %s | %s | %s |\n", name.c_str(), Percent(rest.at(name)).c_str(),
+                    Percent(moving.at(name)).c_str(),
+                    session_own ? Percent(moving_alone.at(name)).c_str() : "–");
+        rest_total += rest.at(name);
+        moving_total += moving.at(name);
+        alone_total += session_own ? moving_alone.at(name) : 0.0;
+    }
+    std::printf("| All together | %s | %s | %s |\n", Percent(rest_total).c_str(),
+                Percent(moving_total).c_str(), Percent(alone_total).c_str());
+}
+
+// The PIXEL readout as the program painted it: client (36, 16), 8 pixels high.
+std::vector<std::uint8_t> PixelLabel(xcb_connection_t* c, xcb_window_t window) {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 38, 18, 72, 8, 0xFFFFFF),
+            nullptr),
+        &std::free);
+    if (!image) {
+        return {};
+    }
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    return {data, data + xcb_get_image_data_length(image.get())};
+}
+
+// KWin's screen cast sends the pointer alone from its virtual outputs, so its figures are the
+// cost of the pointer's metadata and the time from a move to the new PIXEL.
+void KWinFigures(const std::string& colvexa, const std::string& painter_program) {
+    KWinSession session({});
+    xcb_connection_t* x = session.X();
+    char background[8];
+    std::snprintf(background, sizeof(background), "%06X", kBackground);
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    ChildProcess painter({painter_program, background}, {});
+    unsetenv("QT_QPA_PLATFORM");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::vector<std::string> names = {"kwin_wayland", "Xwayland", "pipewire", "wireplumber",
+                                            "colvexa"};
+    std::fprintf(stderr, "KWin: 20 pointer moves a second without Colvexa, %d s\n", kSpanSeconds);
+    const auto moving_alone =
+        CpuShares(Measured(session.Runtime(), {names.begin(), names.end() - 1}),
+                  [&] { MoveTwentyTimesASecond(session); });
+
+    std::fprintf(stderr, "KWin: Colvexa on the portal, waiting for the pointer\n");
+    Colvexa program = Start(session, colvexa);
+    const auto before = PixelLabel(x, program.window);
+    if (!DesktopSession::WaitUntil([&] {
+            session.MovePointer(900, 500);
+            session.MovePointer(1000, 500);
+            return PixelLabel(x, program.window) != before;
+        })) {
+        throw std::runtime_error("PIXEL did not follow the pointer");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto measured = Measured(session.Runtime(), names);
+    std::fprintf(stderr, "KWin: at rest, %d s\n", kSpanSeconds);
+    const auto rest = CpuShares(
+        measured, [] { std::this_thread::sleep_for(std::chrono::seconds(kSpanSeconds)); });
+    std::fprintf(stderr, "KWin: 20 pointer moves a second, %d s\n", kSpanSeconds);
+    const auto moving = CpuShares(measured, [&] { MoveTwentyTimesASecond(session); });
+
+    std::fprintf(stderr, "KWin: pointer move to new PIXEL, %d moves\n", kLatencyMoves);
+    const auto latency_ms = MoveLatencies(session, [&](int) {
+        return [x, window = program.window, shown = PixelLabel(x, program.window)] {
+            return PixelLabel(x, window) != shown;
+        };
+    });
+    program.process->Stop();
+
+    std::printf("\n");
+    PrintCpu("Process on KWin (one core)", names, rest, moving, moving_alone);
+    std::printf("\n| Figure on KWin | Value |\n|---|---:|\n");
+    std::printf("| Pointer move to new PIXEL, median (ms, %d moves) | %.1f |\n", kLatencyMoves,
+                Median(latency_ms));
+    std::printf("| Pointer move to new PIXEL, 90th percentile (ms) | %.1f |\n",
+                Percentile90(latency_ms));
+}
+
+void MutterFigures(const std::string& colvexa, const std::string& painter_program) {
     MutterSession session;
     xcb_connection_t* x = session.X();
     char background[8];
@@ -164,18 +293,12 @@ int main(int argc, char** argv) try {
     char patch[64];
     std::snprintf(patch, sizeof(patch), "1195,495,11,11,%06X", kPatch);
     setenv("QT_QPA_PLATFORM", "wayland", 1);
-    ChildProcess painter({fs::absolute(argv[2]), background, patch}, {});
+    ChildProcess painter({painter_program, background, patch}, {});
     unsetenv("QT_QPA_PLATFORM");
 
     // The session's own cost of the pointer moves, before Colvexa runs.
-    const auto session_processes = SessionProcesses(session.Runtime());
-    std::map<std::string, std::string> session_measured;
-    for (const char* name : {"mutter", "Xwayland", "pipewire", "wireplumber"}) {
-        if (session_processes.count(name) == 0) {
-            throw std::runtime_error(std::string("no process named ") + name);
-        }
-        session_measured[name] = session_processes.at(name);
-    }
+    const auto session_measured =
+        Measured(session.Runtime(), {"mutter", "Xwayland", "pipewire", "wireplumber"});
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::fprintf(stderr, "20 pointer moves a second without Colvexa, %d s\n", kSpanSeconds);
     const auto moving_alone = CpuShares(session_measured, [&] { MoveTwentyTimesASecond(session); });
@@ -187,14 +310,9 @@ int main(int argc, char** argv) try {
         throw std::runtime_error("no colour from the screen cast");
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const auto processes = SessionProcesses(session.Runtime());
-    std::map<std::string, std::string> measured;
-    for (const char* name : {"mutter", "Xwayland", "pipewire", "wireplumber", "colvexa"}) {
-        if (processes.count(name) == 0) {
-            throw std::runtime_error(std::string("no process named ") + name);
-        }
-        measured[name] = processes.at(name);
-    }
+    const std::vector<std::string> names = {"mutter", "Xwayland", "pipewire", "wireplumber",
+                                            "colvexa"};
+    const auto measured = Measured(session.Runtime(), names);
 
     std::fprintf(stderr, "at rest, %d s\n", kSpanSeconds);
     const auto rest = CpuShares(
@@ -204,23 +322,11 @@ int main(int argc, char** argv) try {
     const auto moving = CpuShares(measured, [&] { MoveTwentyTimesASecond(session); });
 
     std::fprintf(stderr, "pointer move to new swatch, %d moves\n", kLatencyMoves);
-    std::vector<double> latency_ms;
-    for (int i = 0; i < kLatencyMoves; ++i) {
-        const bool to_patch = i % 2 == 0;
-        const std::uint32_t expected = to_patch ? kPatch : kBackground;
-        // Somewhere in the tick's 50 ms, as a user's move would be.
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 + (i * 7) % 50));
-        const auto moved = Clock::now();
-        session.MovePointer(to_patch ? 1200 : 1000, 500);
-        while (Swatch(x, program.window) != expected) {
-            if (Clock::now() - moved > std::chrono::seconds(5)) {
-                throw std::runtime_error("the swatch did not follow a move");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        latency_ms.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - moved).count());
-    }
+    const auto latency_ms = MoveLatencies(session, [&](int i) {
+        return [x, window = program.window, expected = i % 2 == 0 ? kPatch : kBackground] {
+            return Swatch(x, window) == expected;
+        };
+    });
 
     std::fprintf(stderr, "colour change under the resting pointer, %d changes\n", kColourChanges);
     session.MovePointer(1200, 500);
@@ -267,27 +373,7 @@ int main(int argc, char** argv) try {
     });
     on_x11.process->Stop();
 
-    auto pct = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%.2f %%", v * 100);
-        return std::string(text);
-    };
-    std::printf(
-        "| Process (one core) | Colvexa at rest | 20 pointer moves a second | The same moves "
-        "without Colvexa |\n");
-    std::printf("|---|---:|---:|---:|\n");
-    double rest_total = 0, moving_total = 0, alone_total = 0;
-    for (const char* name : {"mutter", "Xwayland", "pipewire", "wireplumber", "colvexa"}) {
-        const bool session_own = moving_alone.count(name) != 0;
-        std::printf("| %s | %s | %s | %s |\n", name, pct(rest.at(name)).c_str(),
-                    pct(moving.at(name)).c_str(),
-                    session_own ? pct(moving_alone.at(name)).c_str() : "–");
-        rest_total += rest.at(name);
-        moving_total += moving.at(name);
-        alone_total += session_own ? moving_alone.at(name) : 0.0;
-    }
-    std::printf("| All together | %s | %s | %s |\n", pct(rest_total).c_str(),
-                pct(moving_total).c_str(), pct(alone_total).c_str());
+    PrintCpu("Process (one core)", names, rest, moving, moving_alone);
     const double wayland_tick_us = rest.at("colvexa") * kTickSeconds * 1e6;
     const double x11_tick_us = x11_rest.at("colvexa") * kTickSeconds * 1e6;
     std::printf("\n| Figure | Value | Goal |\n|---|---:|---|\n");
@@ -309,6 +395,18 @@ int main(int argc, char** argv) try {
         x11_tick_us);
     std::printf("| Wayland / X11 | %.2f | ≤ 1.5 |\n",
                 x11_tick_us > 0 ? wayland_tick_us / x11_tick_us : 0.0);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: wayland_bench COLVEXA PAINTER\n");
+        return 2;
+    }
+    MutterFigures(fs::absolute(argv[1]), fs::absolute(argv[2]));
+    KWinFigures(fs::absolute(argv[1]), fs::absolute(argv[2]));
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "wayland_bench: %s\n", e.what());

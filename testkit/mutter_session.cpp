@@ -2,24 +2,18 @@
 
 #include "testkit/mutter_session.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
-#include <thread>
+
+#include "testkit/scoped_env.h"
 
 namespace colvexa::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-constexpr const char* kBackendName = "org.freedesktop.impl.portal.desktop.colvexatest";
 constexpr std::int32_t kLeftButton = 0x110;  // BTN_LEFT
 
 void Write(const fs::path& path, const std::string& text) {
@@ -45,20 +39,6 @@ std::optional<std::string> DisplayUsing(const fs::path& authority) {
     return std::nullopt;
 }
 
-GVariant* CallSync(GDBusConnection* bus, const std::string& name, const std::string& path,
-                   const std::string& interface, const std::string& method, GVariant* parameters) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, name.c_str(), path.c_str(), interface.c_str(), method.c_str(), parameters, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
-    if (reply == nullptr) {
-        const std::string message = error->message;
-        g_error_free(error);
-        throw std::runtime_error(method + " on " + path + ": " + message);
-    }
-    return reply;
-}
-
 struct PhysicalMonitor {
     std::string connector;
     std::string mode;
@@ -67,10 +47,10 @@ struct PhysicalMonitor {
 };
 
 // mutter's monitors and their current modes, and the serial a new configuration must name.
-std::vector<PhysicalMonitor> PhysicalMonitors(GDBusConnection* bus, std::uint32_t* serial) {
+std::vector<PhysicalMonitor> PhysicalMonitors(SessionServices& services, std::uint32_t* serial) {
     GVariant* state =
-        CallSync(bus, "org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
-                 "org.gnome.Mutter.DisplayConfig", "GetCurrentState", nullptr);
+        services.Call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                      "org.gnome.Mutter.DisplayConfig", "GetCurrentState", nullptr);
     GVariantIter* monitors = nullptr;
     std::uint32_t number = 0;
     g_variant_get(state, "(ua((ssss)a(siiddada{sv})a{sv})@a(iiduba(ssss)a{sv})@a{sv})", &number,
@@ -112,94 +92,18 @@ std::string ObjectPathOf(GVariant* reply) {
 
 }  // namespace
 
-void MutterSession::SavedEnvironment::Set(const std::string& name, const std::string& value) {
-    const char* old = std::getenv(name.c_str());
-    saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    setenv(name.c_str(), value.c_str(), 1);
-}
-
-MutterSession::SavedEnvironment::~SavedEnvironment() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-        if (it->second) {
-            setenv(it->first.c_str(), it->second->c_str(), 1);
-        } else {
-            unsetenv(it->first.c_str());
-        }
-    }
-}
-
-bool MutterSession::WaitUntil(const std::function<bool()>& done,
-                              std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!done()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-std::unique_ptr<ChildProcess> MutterSession::Start(const std::vector<std::string>& argv,
-                                                   const std::string& log) {
-    const int fd =
-        open((runtime_.path / log).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    auto process = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.output_fd = fd});
-    close(fd);
-    return process;
-}
-
-MutterSession::MutterSession(const MutterSessionOptions& options) {
-    environment_.Set("XDG_RUNTIME_DIR", runtime_.path);
-    environment_.Set("XDG_SESSION_TYPE", "wayland");
-    // Nothing of the caller's desktop reaches the session's programs.
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"}) {
-        environment_.Set(variable, "");
-        unsetenv(variable);
-    }
-    // Xwayland wants the X socket folder world-writable and sticky, as Xvfb leaves it, and a
-    // fresh machine may not have it yet.
-    mkdir("/tmp/.X11-unix", 01777);
-    chmod("/tmp/.X11-unix", 01777);
-
-    const std::string address = "unix:path=" + (runtime_.path / "bus").string();
-    bus_daemon_ = Start({"dbus-daemon", "--nofork", "--config-file=" COLVEXA_SESSION_BUS_CONF,
-                         "--address=" + address},
-                        "dbus.log");
-    environment_.Set("DBUS_SESSION_BUS_ADDRESS", address);
-    if (!WaitUntil([&] {
-            if (!bus_daemon_->Running()) {
-                throw std::runtime_error("dbus-daemon exited at start-up");
-            }
-            GError* error = nullptr;
-            bus_ = g_dbus_connection_new_for_address_sync(
-                address.c_str(),
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_clear_error(&error);
-            return bus_ != nullptr;
-        })) {
-        throw std::runtime_error("the session bus did not start");
-    }
-    g_dbus_connection_set_exit_on_close(bus_, FALSE);
-
-    pipewire_ = Start({"pipewire"}, "pipewire.log");
-    if (!WaitUntil([&] { return fs::exists(runtime_.path / "pipewire-0"); })) {
-        throw std::runtime_error("PipeWire did not start");
-    }
-    wireplumber_ = Start({"wireplumber"}, "wireplumber.log");
+MutterSession::MutterSession(const MutterSessionOptions& options)
+    : services_("colvexa-mutter"), bus_(services_.Bus()) {
     {
         // mutter reads its settings from a key file of the session's own, not the machine's.
-        SavedEnvironment settings;
-        const fs::path config = runtime_.path / "config";
+        const fs::path config = Runtime() / "config";
         fs::create_directories(config / "glib-2.0" / "settings");
         Write(config / "glib-2.0" / "settings" / "keyfile",
               options.logical_layout
                   ? "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n"
                   : "");
-        settings.Set("XDG_CONFIG_HOME", config);
-        settings.Set("GSETTINGS_BACKEND", "keyfile");
+        ScopedEnv config_home("XDG_CONFIG_HOME", config.string());
+        ScopedEnv backend("GSETTINGS_BACKEND", "keyfile");
         StartMutter(options);
     }
     options_ = options;
@@ -209,23 +113,9 @@ MutterSession::MutterSession(const MutterSessionOptions& options) {
     pixels_per_unit_ = options.logical_layout ? options.scale : 1;
 
     if (!options.portal.empty()) {
-        backend_ =
-            Start({"/usr/bin/python3", COLVEXA_SCREENCAST_BACKEND, kBackendName, options.portal},
-                  "backend.log");
-        WaitForName(kBackendName, *backend_);
-        fs::create_directory(runtime_.path / "portals");
-        Write(runtime_.path / "portals" / "colvexatest.portal",
-              std::string("[portal]\nDBusName=") + kBackendName +
-                  "\nInterfaces=org.freedesktop.impl.portal.ScreenCast;\nUseIn=colvexatest\n");
-        SavedEnvironment portal_only;
-        portal_only.Set("XDG_DESKTOP_PORTAL_DIR", runtime_.path / "portals");
-        portal_only.Set("XDG_CURRENT_DESKTOP", "colvexatest");
-        portal_ = Start({"/usr/libexec/xdg-desktop-portal", "--verbose"}, "portal.log");
-        WaitForName("org.freedesktop.portal.Desktop", *portal_);
+        services_.StartPortal(options.portal, "colvexatest", {});
     }
-    accessibility_ =
-        Start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, "at-spi.log");
-    WaitForName("org.a11y.Bus", *accessibility_);
+    services_.StartAccessibility();
     StartRemoteDesktop();
 }
 
@@ -236,8 +126,8 @@ void MutterSession::StartMutter(const MutterSessionOptions& options) {
         argv.push_back("--virtual-monitor");
         argv.push_back(monitor);
     }
-    mutter_ = Start(argv, "mutter.log");
-    environment_.Set("WAYLAND_DISPLAY", "wayland-colvexa");
+    mutter_ = services_.Start(argv, "mutter.log");
+    services_.SetEnvironment("WAYLAND_DISPLAY", "wayland-colvexa");
 
     // mutter writes the Xauthority file for Xwayland into the runtime folder.
     fs::path authority;
@@ -246,7 +136,7 @@ void MutterSession::StartMutter(const MutterSessionOptions& options) {
             if (!mutter_->Running()) {
                 throw std::runtime_error("mutter exited at start-up");
             }
-            for (const auto& entry : fs::directory_iterator(runtime_.path)) {
+            for (const auto& entry : fs::directory_iterator(Runtime())) {
                 if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth.")) {
                     authority = entry.path();
                     display = DisplayUsing(authority);
@@ -256,39 +146,22 @@ void MutterSession::StartMutter(const MutterSessionOptions& options) {
         })) {
         throw std::runtime_error("mutter started no Xwayland");
     }
-    environment_.Set("XAUTHORITY", authority);
-    environment_.Set("DISPLAY", ":" + *display);
+    services_.SetEnvironment("XAUTHORITY", authority);
+    services_.SetEnvironment("DISPLAY", ":" + *display);
     if (!WaitUntil([&] {
             x_.reset(xcb_connect(nullptr, nullptr));
             return xcb_connection_has_error(x_.get()) == 0;
         })) {
         throw std::runtime_error("Xwayland did not answer on :" + *display);
     }
-    WaitForName("org.gnome.Mutter.ScreenCast", *mutter_);
-    WaitForName("org.gnome.Mutter.RemoteDesktop", *mutter_);
-}
-
-void MutterSession::WaitForName(const std::string& name, const ChildProcess& owner_process) {
-    if (!WaitUntil([&] {
-            if (!const_cast<ChildProcess&>(owner_process).Running()) {
-                throw std::runtime_error(owner_process.Name() + " exited at start-up");
-            }
-            GVariant* reply = CallSync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                       "org.freedesktop.DBus", "NameHasOwner",
-                                       g_variant_new("(s)", name.c_str()));
-            gboolean owned = FALSE;
-            g_variant_get(reply, "(b)", &owned);
-            g_variant_unref(reply);
-            return owned != FALSE;
-        })) {
-        throw std::runtime_error(name + " did not appear on the session bus");
-    }
+    services_.WaitForName("org.gnome.Mutter.ScreenCast", *mutter_);
+    services_.WaitForName("org.gnome.Mutter.RemoteDesktop", *mutter_);
 }
 
 void MutterSession::ApplyLayout(const MutterSessionOptions& options, bool stacked) {
     const double scale = options.scale;
     std::uint32_t serial = 0;
-    const std::vector<PhysicalMonitor> monitors = PhysicalMonitors(bus_, &serial);
+    const std::vector<PhysicalMonitor> monitors = PhysicalMonitors(services_, &serial);
     GVariantBuilder logical;
     g_variant_builder_init(&logical, G_VARIANT_TYPE("a(iiduba(ssa{sv}))"));
     int x = 0;
@@ -370,18 +243,18 @@ void MutterSession::StartRemoteDesktop() {
         monitors_.clear();
     }
     remote_desktop_ = ObjectPathOf(
-        CallSync(bus_, "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
-                 "org.gnome.Mutter.RemoteDesktop", "CreateSession", nullptr));
-    GVariant* id = CallSync(
-        bus_, "org.gnome.Mutter.RemoteDesktop", remote_desktop_, "org.freedesktop.DBus.Properties",
-        "Get", g_variant_new("(ss)", "org.gnome.Mutter.RemoteDesktop.Session", "SessionId"));
+        services_.Call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                       "org.gnome.Mutter.RemoteDesktop", "CreateSession", nullptr));
+    GVariant* id = services_.Call(
+        "org.gnome.Mutter.RemoteDesktop", remote_desktop_, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.gnome.Mutter.RemoteDesktop.Session", "SessionId"));
     GVariant* value = nullptr;
     g_variant_get(id, "(v)", &value);
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&properties, "{sv}", "remote-desktop-session-id", value);
-    const std::string cast = ObjectPathOf(CallSync(
-        bus_, "org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
+    const std::string cast = ObjectPathOf(services_.Call(
+        "org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
         "org.gnome.Mutter.ScreenCast", "CreateSession", g_variant_new("(a{sv})", &properties)));
     g_variant_unref(id);
 
@@ -407,8 +280,8 @@ void MutterSession::StartRemoteDesktop() {
              "org.gnome.Mutter.RemoteDesktop.Session", "Start", nullptr);
     });
     for (const std::string& stream : pointer_streams_) {
-        GVariant* reply = CallSync(
-            bus_, "org.gnome.Mutter.ScreenCast", stream, "org.freedesktop.DBus.Properties", "Get",
+        GVariant* reply = services_.Call(
+            "org.gnome.Mutter.ScreenCast", stream, "org.freedesktop.DBus.Properties", "Get",
             g_variant_new("(ss)", "org.gnome.Mutter.ScreenCast.Stream", "Parameters"));
         GVariant* parameters = nullptr;
         g_variant_get(reply, "(v)", &parameters);
@@ -424,7 +297,7 @@ void MutterSession::StartRemoteDesktop() {
 void MutterSession::Call(const std::string& name, const std::string& path,
                          const std::string& interface, const std::string& method,
                          GVariant* parameters) {
-    g_variant_unref(CallSync(bus_, name, path, interface, method, parameters));
+    g_variant_unref(services_.Call(name, path, interface, method, parameters));
 }
 
 void MutterSession::MovePointer(int x, int y) {
@@ -458,24 +331,24 @@ std::uint32_t MutterSession::MonitorPixel(std::size_t monitor, int x, int y) {
 }
 
 void MutterSession::AddMonitor(int width, int height) {
-    const std::size_t before = PhysicalMonitors(bus_, nullptr).size();
+    const std::size_t before = PhysicalMonitors(services_, nullptr).size();
     GVariantBuilder none;
     g_variant_builder_init(&none, G_VARIANT_TYPE_VARDICT);
-    const std::string cast = ObjectPathOf(
-        CallSync(bus_, "org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
-                 "org.gnome.Mutter.ScreenCast", "CreateSession", g_variant_new("(a{sv})", &none)));
+    const std::string cast = ObjectPathOf(services_.Call(
+        "org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast",
+        "org.gnome.Mutter.ScreenCast", "CreateSession", g_variant_new("(a{sv})", &none)));
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE_VARDICT);
     const std::string stream = ObjectPathOf(
-        CallSync(bus_, "org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session",
-                 "RecordVirtual", g_variant_new("(a{sv})", &properties)));
+        services_.Call("org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session",
+                       "RecordVirtual", g_variant_new("(a{sv})", &properties)));
     const std::uint32_t node = StreamNodes({stream}, [&] {
         Call("org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session", "Start",
              nullptr);
     })[0];
     // The monitor is there while its stream is read, in the size the reader asks for.
     virtual_monitors_.push_back(std::make_unique<MonitorStream>(node, width, height));
-    if (!WaitUntil([&] { return PhysicalMonitors(bus_, nullptr).size() > before; })) {
+    if (!WaitUntil([&] { return PhysicalMonitors(services_, nullptr).size() > before; })) {
         throw std::runtime_error("mutter added no monitor");
     }
     StartRemoteDesktop();
@@ -487,10 +360,7 @@ void MutterSession::StackMonitors() {
 }
 
 void MutterSession::KillPortalFrontend() {
-    kill(portal_->Pid(), SIGKILL);
-    if (!WaitUntil([&] { return !portal_->Running(); })) {
-        throw std::runtime_error("the portal frontend outlived SIGKILL");
-    }
+    services_.KillPortalFrontend();
 }
 
 void MutterSession::PressLeft() {
@@ -506,52 +376,23 @@ void MutterSession::ReleaseLeft() {
 }
 
 void MutterSession::CloseScreenCasts() {
-    Call(kBackendName, "/org/colvexa/test", "org.colvexa.test.ScreenCastControl", "CloseSessions",
-         nullptr);
+    services_.CloseScreenCasts();
 }
 
 void MutterSession::AllowScreenCasts() {
-    Call(kBackendName, "/org/colvexa/test", "org.colvexa.test.ScreenCastControl", "Allow", nullptr);
+    services_.AllowScreenCasts();
 }
 
 std::string MutterSession::PortalLog() {
-    GVariant* reply = CallSync(bus_, kBackendName, "/org/colvexa/test",
-                               "org.colvexa.test.ScreenCastControl", "Log", nullptr);
-    const char* text = nullptr;
-    g_variant_get(reply, "(&s)", &text);
-    std::string log = text;
-    g_variant_unref(reply);
-    return log;
+    return services_.PortalLog();
 }
 
 MutterSession::~MutterSession() {
     truth_.clear();
     virtual_monitors_.clear();
     x_.reset();
-    accessibility_.reset();
-    portal_.reset();
-    backend_.reset();
+    services_.StopClients();
     mutter_.reset();
-    wireplumber_.reset();
-    pipewire_.reset();
-    if (bus_ != nullptr) {
-        g_dbus_connection_close_sync(bus_, nullptr, nullptr);
-        g_object_unref(bus_);
-    }
-    bus_daemon_.reset();
-}
-
-MutterSession::RuntimeFolder::RuntimeFolder() {
-    char name[] = "/tmp/colvexa-mutter-XXXXXX";
-    if (mkdtemp(name) == nullptr) {
-        throw std::runtime_error("cannot make a runtime folder");
-    }
-    path = name;
-}
-
-MutterSession::RuntimeFolder::~RuntimeFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
 }
 
 }  // namespace colvexa::test

@@ -2,19 +2,17 @@
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "testkit/child_process.h"
 #include "testkit/desktop_session.h"
 #include "testkit/monitor_stream.h"
+#include "testkit/session_services.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 
@@ -32,26 +30,21 @@ struct MutterSessionOptions {
     bool logical_layout = false;
 };
 
-// A private GNOME-like Wayland session for one test: its own runtime folder and session bus,
-// PipeWire with wireplumber, a headless mutter with Xwayland, the real xdg-desktop-portal
-// frontend over a stand-in ScreenCast backend, and the accessibility bus. The constructor
-// starts it and points this process's environment at it (XDG_RUNTIME_DIR, the bus, DISPLAY,
-// WAYLAND_DISPLAY, XAUTHORITY, XDG_SESSION_TYPE); the destructor stops it all and puts the
-// environment back. Helpers throw std::runtime_error when the session does not do what they
-// ask in time.
+// A private GNOME-like Wayland session for one test: the session services with a headless
+// mutter (its virtual monitors side by side) and Xwayland, the stand-in backend serving the
+// sharing from mutter's own screen cast. The pointer moves through mutter's remote desktop API.
 class MutterSession final : public DesktopSession {
 public:
-    static constexpr std::chrono::milliseconds kTimeout = std::chrono::seconds(30);
-
     explicit MutterSession(const MutterSessionOptions& options = {});
     ~MutterSession() override;
 
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
 
-    const std::filesystem::path& Runtime() const override { return runtime_.path; }
+    const std::filesystem::path& Runtime() const override { return services_.Runtime(); }
     const std::vector<Area>& Monitors() const override { return monitors_; }
     xcb_connection_t* X() const override { return x_.get(); }
+    bool SharesPictures() const override { return true; }
 
     // The pointer, through mutter's remote desktop API.
     void MovePointer(int x, int y) override;
@@ -62,6 +55,7 @@ public:
     void CloseScreenCasts() override;
     void AllowScreenCasts() override;
     std::string PortalLog() override;
+    void KillPortalFrontend() override;
 
     // A virtual monitor of that size, as a remote desktop server adds one: mutter places it
     // beside the others. Monitors() then lists it last.
@@ -69,23 +63,8 @@ public:
     // Puts the monitors one below the other, as a docked laptop's may be; mutter then ends
     // every screen cast.
     void StackMonitors();
-    // Kills the portal frontend, which then hears nothing of what becomes of its sessions.
-    void KillPortalFrontend();
-
-    // Polls done() until it holds; false on timeout.
-    static bool WaitUntil(const std::function<bool()>& done,
-                          std::chrono::milliseconds timeout = kTimeout);
 
 private:
-    struct SavedEnvironment {
-        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-        void Set(const std::string& name, const std::string& value);
-        ~SavedEnvironment();
-    };
-
-    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv,
-                                        const std::string& log);
-    void WaitForName(const std::string& name, const ChildProcess& owner_process);
     void StartMutter(const MutterSessionOptions& options);
     // Every monitor at the options' scale, side by side or one below the other, in the order
     // mutter lists them.
@@ -97,23 +76,9 @@ private:
     void Call(const std::string& name, const std::string& path, const std::string& interface,
               const std::string& method, struct _GVariant* parameters);
 
-    // Removed last, whatever start-up got to.
-    struct RuntimeFolder {
-        RuntimeFolder();
-        ~RuntimeFolder();
-        std::filesystem::path path;
-    };
-
-    RuntimeFolder runtime_;
-    SavedEnvironment environment_;
-    std::unique_ptr<ChildProcess> bus_daemon_;
-    GDBusConnection* bus_ = nullptr;
-    std::unique_ptr<ChildProcess> pipewire_;
-    std::unique_ptr<ChildProcess> wireplumber_;
+    SessionServices services_;
+    GDBusConnection* bus_;
     std::unique_ptr<ChildProcess> mutter_;
-    std::unique_ptr<ChildProcess> backend_;
-    std::unique_ptr<ChildProcess> portal_;
-    std::unique_ptr<ChildProcess> accessibility_;
     struct Disconnect {
         void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
     };

@@ -31,18 +31,23 @@ bool IsProgramWindow(xcb_connection_t* c, xcb_window_t w, const std::string& ins
     return std::string(name, strnlen(name, length)) == instance;
 }
 
+// Window managers put a client window in a frame (openbox, mutter), or in a wrapper inside a
+// frame (KWin): the first three levels of the tree.
+void FindProgramWindows(xcb_connection_t* c, xcb_window_t parent, const std::string& instance,
+                        int depth, std::vector<xcb_window_t>& found) {
+    for (const xcb_window_t w : ChildrenOf(c, parent)) {
+        if (IsProgramWindow(c, w, instance)) {
+            found.push_back(w);
+        } else if (depth > 1) {
+            FindProgramWindows(c, w, instance, depth - 1, found);
+        }
+    }
+}
+
 std::vector<xcb_window_t> ProgramWindowsOn(xcb_connection_t* c, const std::string& instance) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::vector<xcb_window_t> found;
-    for (const xcb_window_t top : ChildrenOf(c, root)) {
-        std::vector<xcb_window_t> candidates = ChildrenOf(c, top);
-        candidates.push_back(top);
-        for (const xcb_window_t w : candidates) {
-            if (IsProgramWindow(c, w, instance)) {
-                found.push_back(w);
-            }
-        }
-    }
+    FindProgramWindows(c, root, instance, 3, found);
     return found;
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """A stand-in ScreenCast portal backend for tests, on the session bus.
 
-  screencast_backend.py BUS_NAME ANSWER
+  screencast_backend.py BUS_NAME ANSWER [KWIN_SCREENCAST]
 
 The real xdg-desktop-portal frontend forwards the program's requests here. Each session is
-served from mutter's own screen cast API: one stream per monitor, with the cursor as metadata.
+served from mutter's own screen cast API, or with KWIN_SCREENCAST (the path of the tests'
+kwin_screencast client) from KWin's: one stream per monitor, with the cursor as metadata. Over
+KWin the streams are described as KDE's portal 5.27 describes them: their size in the
+monitor's own pixels, and no position.
 ANSWER is what the user would have chosen:
   allow        start the session
   refuse       answer Start with "cancelled" (response 1)
@@ -27,6 +30,7 @@ from gi.repository import Gio, GLib
 
 BUS_NAME = sys.argv[1]
 ANSWER, *QUIRKS = sys.argv[2].split(",")
+KWIN_SCREENCAST = sys.argv[3] if len(sys.argv) > 3 else None
 
 IFACE_XML = """
 <node>
@@ -105,6 +109,7 @@ class Session:
     def __init__(self, handle):
         self.handle = handle
         self.mutter_session = None
+        self.kwin = None
         self.registration = bus.register_object(handle, SESSION, self.on_call, None, None)
 
     def on_call(self, connection, sender, path, iface, method, params, invocation):
@@ -113,6 +118,32 @@ class Session:
             invocation.return_value(None)
 
     def start(self):
+        return self.start_kwin() if KWIN_SCREENCAST else self.start_mutter()
+
+    def start_kwin(self):
+        self.kwin = Gio.Subprocess.new(
+            [KWIN_SCREENCAST], Gio.SubprocessFlags.STDIN_PIPE | Gio.SubprocessFlags.STDOUT_PIPE)
+        lines = Gio.DataInputStream.new(self.kwin.get_stdout_pipe())
+        result = []
+        while True:
+            line, _ = lines.read_line_utf8(None)
+            if line is None or line == "closed":
+                raise RuntimeError("KWin gave no screen cast")
+            if line == "ready":
+                break
+            node, _, _, _, _, width, height = (int(v) for v in line.split())
+            result.append((node, {"size": GLib.Variant("(ii)", (width, height)),
+                                  "source_type": GLib.Variant("u", MONITOR)}))
+
+        def ended(stream, task):
+            line, _ = stream.read_line_finish_utf8(task)
+            if line == "closed":
+                self.close(True)
+
+        lines.read_line_async(GLib.PRIORITY_DEFAULT, None, ended)
+        return result[:1] if "first-only" in QUIRKS else result
+
+    def start_mutter(self):
         path = mutter("/org/gnome/Mutter/ScreenCast", "ScreenCast", "CreateSession",
                       GLib.Variant("(a{sv})", ({},)), "(o)").unpack()[0]
         self.mutter_session = path
@@ -162,6 +193,9 @@ class Session:
         if self.handle not in sessions:
             return
         del sessions[self.handle]
+        if self.kwin:
+            self.kwin.get_stdin_pipe().close(None)
+            self.kwin.wait(None)
         if self.mutter_session:
             try:
                 mutter(self.mutter_session, "ScreenCast.Session", "Stop", None)

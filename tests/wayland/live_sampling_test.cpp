@@ -1,12 +1,13 @@
-// The real program in a headless mutter session with Xwayland, PipeWire and the real portal
-// frontend: its colours come from the screen cast of the monitors, native Wayland windows
-// included.
+// The real program in a headless mutter session and in a headless KWin session, each with
+// Xwayland, PipeWire and the real portal frontend: its colours come from the screen cast of the
+// monitors, native Wayland windows included.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,14 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "testkit/child_process.h"
+#include "testkit/desktop_session.h"
 #include "testkit/mutter_session.h"
 #include "testkit/program_windows.h"
 
@@ -99,8 +104,8 @@ std::string Patch(int x, int y, int w, int h, std::uint32_t rgb) {
 }
 
 // readouts.py through AT-SPI; its exit code.
-int Readouts(const std::string& args) {
-    setenv("COLVEXA_READOUTS_TIMEOUT", "30", 1);
+int Readouts(const std::string& args, int timeout_seconds = 30) {
+    setenv("COLVEXA_READOUTS_TIMEOUT", std::to_string(timeout_seconds).c_str(), 1);
     const std::string command =
         std::string("/usr/bin/python3 '") + COLVEXA_READOUTS_PY + "' " + args;
     const int status = std::system(command.c_str());
@@ -138,6 +143,27 @@ std::optional<Point> PlaceOf(xcb_connection_t* c, xcb_window_t window) {
     return Point{reply->dst_x, reply->dst_y};
 }
 
+// Whether the window manager keeps the window above ordinary windows (_NET_WM_STATE_ABOVE).
+bool KeptAbove(xcb_connection_t* c, xcb_window_t window) {
+    const auto atom = [c](const char* name) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
+            nullptr),
+        &std::free);
+    if (!state) {
+        return false;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+    const auto n = xcb_get_property_value_length(state.get()) / sizeof(xcb_atom_t);
+    return std::find(atoms, atoms + n, atom("_NET_WM_STATE_ABOVE")) != atoms + n;
+}
+
 // The middle of the swatch, client (131, 63).
 std::uint32_t SwatchRgb(xcb_connection_t* c, xcb_window_t window) {
     return WindowRgb(c, window, kBorder + 131, kBorder + 63);
@@ -145,7 +171,7 @@ std::uint32_t SwatchRgb(xcb_connection_t* c, xcb_window_t window) {
 
 xcb_window_t WaitForMainWindow(DesktopSession& session, Program& program) {
     std::optional<xcb_window_t> window;
-    if (!MutterSession::WaitUntil([&] {
+    if (!DesktopSession::WaitUntil([&] {
             window = ProgramMainWindow(session.X());
             return window.has_value() || !program.Process().Running();
         }) ||
@@ -158,23 +184,67 @@ xcb_window_t WaitForMainWindow(DesktopSession& session, Program& program) {
 struct Sample {
     Point at;
     std::uint32_t rgb;
+    // PIXEL, where it is not the desktop's point.
+    std::optional<Point> pixel = std::nullopt;
 };
 
-// Moves the pointer there and waits for the swatch and the readouts to show the colour.
-void ExpectReads(DesktopSession& session, xcb_window_t window, Program& program,
-                 const Sample& sample) {
-    session.MovePointer(sample.at.x, sample.at.y);
-    EXPECT_TRUE(MutterSession::WaitUntil([&] {
-        return SwatchRgb(session.X(), window) == sample.rgb;
-    })) << "at "
-        << sample.at.x << "," << sample.at.y << " expected " << std::hex << sample.rgb << " swatch "
-        << SwatchRgb(session.X(), window) << "\n"
-        << program.Output();
-    EXPECT_EQ(Readouts("wait " + ColourReadouts(sample.rgb, sample.at.x, sample.at.y)), 0);
+// The point in its monitor's own pixels: PIXEL where the portal leaves out where the monitors
+// lie, as KDE's does before Plasma 6.6.
+Point InMonitorPixels(const DesktopSession& session, Point at) {
+    for (const Area& m : session.Monitors()) {
+        if (at.x >= m.x && at.y >= m.y && at.x < m.x + m.width && at.y < m.y + m.height) {
+            return {static_cast<int>((at.x - m.x) * m.scale),
+                    static_cast<int>((at.y - m.y) * m.scale)};
+        }
+    }
+    throw std::runtime_error("no monitor holds the point");
 }
 
-TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
-    MutterSession session;
+// Moves the pointer there and waits for PIXEL to show it, and the swatch and the readouts the
+// colour where the desktop shares the monitors' pictures ("n/a" where it sends the pointer
+// alone). A desktop sends the pointer when it moves, and a move made before the sharing
+// started is lost: move again, by a pixel and back, until PIXEL shows it.
+void ExpectReads(DesktopSession& session, xcb_window_t window, Program& program,
+                 const Sample& sample) {
+    const Point pixel = sample.pixel.value_or(sample.at);
+    const std::string expected = session.SharesPictures()
+                                     ? ColourReadouts(sample.rgb, pixel.x, pixel.y)
+                                     : "'PIXEL:=[" + std::to_string(pixel.x) + "," +
+                                           std::to_string(pixel.y) + "]' " + kNotRead;
+    session.MovePointer(sample.at.x, sample.at.y);
+    for (int attempt = 0; attempt < 5 && Readouts("wait " + expected, 5) != 0; ++attempt) {
+        session.MovePointer(sample.at.x > 0 ? sample.at.x - 1 : 1, sample.at.y);
+        session.MovePointer(sample.at.x, sample.at.y);
+    }
+    EXPECT_EQ(Readouts("wait " + expected), 0) << program.Output();
+    if (session.SharesPictures()) {
+        EXPECT_TRUE(DesktopSession::WaitUntil([&] {
+            return SwatchRgb(session.X(), window) == sample.rgb;
+        })) << "at "
+            << sample.at.x << "," << sample.at.y << " expected " << std::hex << sample.rgb
+            << " swatch " << SwatchRgb(session.X(), window) << "\n"
+            << program.Output();
+    }
+}
+
+// Each test runs on either desktop.
+class LiveSampling : public ::testing::TestWithParam<Compositor> {
+protected:
+    DesktopSession& StartSession(const DesktopSessionOptions& options = {}) {
+        session_ = StartDesktopSession(GetParam(), options);
+        return *session_;
+    }
+
+private:
+    std::unique_ptr<DesktopSession> session_;
+};
+
+std::string CompositorName(Compositor compositor) {
+    return compositor == Compositor::KWin ? "KWin" : "Mutter";
+}
+
+TEST_P(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
+    DesktopSession& session = StartSession();
     // Twelve colours, four of them in the screen's corners; none under the program's window.
     const std::vector<Sample> samples = {
         {{0, 0}, 0xFF0000},       {{1919, 0}, 0x00FF00},   {{0, 1079}, 0x0000FF},
@@ -194,21 +264,22 @@ TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
     for (const Sample& sample : samples) {
         ExpectReads(session, window, *program, sample);
     }
-    // The RGB value announces its change, as a screen reader that caches names needs. The
-    // listener reaches the program some time after it is registered, so the pointer goes
-    // back and forth until the announcement is heard.
+    // The RGB value (PIXEL, where only the pointer is shared) announces its change, as a
+    // screen reader that caches names needs. The listener reaches the program some time after
+    // it is registered, so the pointer goes back and forth until the announcement is heard.
     const fs::path ready = session.Runtime() / "ready";
-    auto changed = std::async(std::launch::async, [&] {
-        return Readouts("change 'RGB :' '[255,0,0]' " + ready.string());
-    });
-    EXPECT_TRUE(MutterSession::WaitUntil([&] { return fs::exists(ready); }));
+    const std::string change =
+        session.SharesPictures() ? "'RGB :' '[255,0,0]'" : "'PIXEL:' '[0,0]'";
+    auto changed = std::async(std::launch::async,
+                              [&] { return Readouts("change " + change + " " + ready.string()); });
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] { return fs::exists(ready); }));
     const auto heard = [&] {
         return changed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
     for (int round = 0; round < 10 && !heard(); ++round) {
         ExpectReads(session, window, *program, samples[3]);
         ExpectReads(session, window, *program, samples[0]);
-        MutterSession::WaitUntil(heard, std::chrono::seconds(3));
+        DesktopSession::WaitUntil(heard, std::chrono::seconds(3));
     }
     EXPECT_EQ(changed.get(), 0);
 
@@ -223,8 +294,8 @@ TEST(LiveSampling, ReadsTheColoursOfANativeWaylandWindow) {
     EXPECT_NE(log.find("'persist_mode': 1"), std::string::npos) << log;
 }
 
-TEST(LiveSampling, FollowsThePointerAcrossTwoMonitors) {
-    MutterSession session({.monitors = {"1280x720", "1280x720"}});
+TEST_P(LiveSampling, FollowsThePointerAcrossTwoMonitors) {
+    DesktopSession& session = StartSession({.monitors = {"1280x720", "1280x720"}});
     ASSERT_EQ(session.Monitors().size(), 2u);
     const Area& second = session.Monitors()[1];
     ASSERT_GE(second.x, 1280);
@@ -241,49 +312,78 @@ TEST(LiveSampling, FollowsThePointerAcrossTwoMonitors) {
     auto painter = StartPainter(session, patches);
     auto program = StartColvexa(session);
     const xcb_window_t window = WaitForMainWindow(session, *program);
-    for (const Sample& sample : samples) {
+    for (Sample sample : samples) {
+        // The stand-in for KDE's portal says where no monitor lies: PIXEL is then the pixel of
+        // the monitor itself.
+        if (GetParam() == Compositor::KWin) {
+            sample.pixel = InMonitorPixels(session, sample.at);
+        }
         ExpectReads(session, window, *program, sample);
     }
 }
 
-TEST(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDrags) {
-    MutterSession session;
+// KWin lays out its monitors in logical units and sends the pointer in the monitor's pixels
+// (whole logical pixels times the scale): PIXEL is the physical pixel.
+TEST(KWinSampling, ShowsThePhysicalPixelAtScaleTwo) {
+    auto owned = StartDesktopSession(Compositor::KWin, {.scale = 2});
+    DesktopSession& session = *owned;
+    ASSERT_EQ(session.Monitors().size(), 1u);
+    ASSERT_EQ(session.Monitors()[0].width, 960);
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    for (const Point at : {Point{0, 0}, Point{959, 539}, Point{101, 33}, Point{480, 270}}) {
+        ExpectReads(session, window, *program, {at, kBackground, Point{at.x * 2, at.y * 2}});
+    }
+}
+
+TEST_P(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDrags) {
+    DesktopSession& session = StartSession();
     auto painter = StartPainter(session, {});
     auto program = StartColvexa(session);
     const xcb_window_t window = WaitForMainWindow(session, *program);
     xcb_connection_t* x = session.X();
-    EXPECT_TRUE(MutterSession::WaitUntil([&] { return PlaceOf(x, window) == Point{317, 300}; }));
-    session.MovePointer(1000, 500);
-    ASSERT_TRUE(MutterSession::WaitUntil([&] { return SwatchRgb(x, window) == kBackground; }))
-        << program->Output();
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] { return PlaceOf(x, window) == Point{317, 300}; }));
+    ExpectReads(session, window, *program, {{1000, 500}, kBackground});
 
     // Clicked, the Wayland window comes to the front of its layer, and has the focus.
     session.MovePointer(1500, 900);
     session.PressLeft();
     session.ReleaseLeft();
-    // Colvexa's own palette, read back through the screen cast, shows it is still above.
     const Point palette{317 + kBorder + 75, 300 + kBorder + 160};
-    const std::uint32_t shown = WindowRgb(x, window, kBorder + 75, kBorder + 160);
-    ASSERT_NE(shown, kBackground);
-    session.MovePointer(palette.x, palette.y);
-    EXPECT_TRUE(MutterSession::WaitUntil([&] { return SwatchRgb(x, window) == shown; }))
-        << std::hex << SwatchRgb(x, window) << " for " << shown;
+    if (session.SharesPictures()) {
+        // Colvexa's own palette, read back through the screen cast, shows it is still above.
+        const std::uint32_t shown = WindowRgb(x, window, kBorder + 75, kBorder + 160);
+        ASSERT_NE(shown, kBackground);
+        session.MovePointer(palette.x, palette.y);
+        EXPECT_TRUE(DesktopSession::WaitUntil([&] { return SwatchRgb(x, window) == shown; }))
+            << std::hex << SwatchRgb(x, window) << " for " << shown;
+    } else {
+        // The desktop keeps it in the layer above ordinary windows.
+        EXPECT_TRUE(DesktopSession::WaitUntil([&] { return KeptAbove(x, window); }));
+        session.MovePointer(palette.x, palette.y);
+    }
     std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
         xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr), &std::free);
     ASSERT_TRUE(focus);
     EXPECT_NE(focus->focus, window);
 
+    // Under KWin 5.27 a press on the window starts no move while the full-screen Wayland
+    // window is up, clicked or not (without it, it does): not yet mended.
+    if (GetParam() == Compositor::KWin) {
+        return;
+    }
     // Dragged from the palette. The desktop anchors its move where the pointer is when the
     // move begins, which a busy machine may delay: nudge the pointer by one pixel until the
     // window follows, then drag by (100, 50).
     session.PressLeft();
     int nudges = 0;
-    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] {
         session.MovePointer(palette.x + (++nudges % 2), palette.y);
         return PlaceOf(x, window) != Point{317, 300};
     })) << "the window did not follow the pointer";
     session.MovePointer(palette.x + 100, palette.y + 50);
-    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] {
         const auto place = PlaceOf(x, window);
         return place && (place->x == 416 || place->x == 417) && place->y == 350;
     })) << PlaceOf(x, window)->x
@@ -292,13 +392,13 @@ TEST(LiveSampling, WindowStaysOnTopOfAClickedWaylandWindowWithoutTheFocusAndDrag
 }
 
 // Waiting for the user's answer: no colour, and nothing to tell yet; then the colours come.
-TEST(LiveSampling, ShowsNoColourUntilTheUserAllows) {
-    MutterSession session({.portal = "hold"});
+TEST_P(LiveSampling, ShowsNoColourUntilTheUserAllows) {
+    DesktopSession& session = StartSession({.portal = "hold"});
     auto painter = StartPainter(session, {Patch(999, 499, 3, 3, 0x2468AC)});
     auto program = StartColvexa(session);
     const xcb_window_t window = WaitForMainWindow(session, *program);
     session.MovePointer(1000, 500);
-    EXPECT_TRUE(MutterSession::WaitUntil(
+    EXPECT_TRUE(DesktopSession::WaitUntil(
         [&] { return session.PortalLog().find("parent") != std::string::npos; }));
     EXPECT_EQ(Readouts(std::string("wait ") + kNotRead), 0);
     EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
@@ -326,17 +426,19 @@ MonitorPoint On(std::size_t monitor, int x, int y, Point shown) {
 }
 
 // The pointer there, and the readouts show that pixel as the compositor renders it. The
-// compositor's newest frame may still be on its way, so the truth is read again until the
-// swatch agrees with it.
+// compositor's newest frame may still be on its way, and the painter may still redraw (its
+// first frames can come before its window has the monitor's size), so the truth is read again
+// until the swatch and the readouts agree with it.
 void ExpectReadsExactly(DesktopSession& session, xcb_window_t window, const MonitorPoint& p) {
     session.MovePointerOnMonitor(p.monitor, p.x, p.y);
     std::uint32_t truth = 0;
-    MutterSession::WaitUntil([&] {
+    const auto agrees = [&] {
         truth = session.MonitorPixel(p.monitor, p.pixel_x, p.pixel_y);
-        return SwatchRgb(session.X(), window) == truth;
-    });
-    EXPECT_EQ(Readouts("wait " + ColourReadouts(truth, p.shown.x, p.shown.y)), 0)
-        << "monitor " << p.monitor << " at " << p.x << "," << p.y;
+        return SwatchRgb(session.X(), window) == truth &&
+               Readouts("wait " + ColourReadouts(truth, p.shown.x, p.shown.y), 3) == 0;
+    };
+    EXPECT_TRUE(DesktopSession::WaitUntil(agrees))
+        << "monitor " << p.monitor << " at " << p.x << "," << p.y << " truth " << std::hex << truth;
 }
 
 // The coordinates pattern is up once the pixel shows its blue mark; each point is one whose
@@ -355,7 +457,7 @@ void WaitForPattern(DesktopSession& session, const std::vector<MonitorPoint>& po
             }
             return true;
         };
-        ASSERT_TRUE(MutterSession::WaitUntil(stands_out))
+        ASSERT_TRUE(DesktopSession::WaitUntil(stands_out))
             << "no pattern at " << p.pixel_x << "," << p.pixel_y
             << " that tells it from its neighbours";
     }
@@ -492,6 +594,23 @@ INSTANTIATE_TEST_SUITE_P(LiveSampling, UnsharedMonitor,
                              return info.param.name;
                          });
 
+// KWin sends a stream the pointer on another monitor as no position: on the monitor the user
+// did not share PIXEL shows nothing, as on mutter.
+TEST(KWinSampling, ShowsNothingWhileThePointerIsOnAMonitorNotChosen) {
+    auto owned = StartDesktopSession(
+        Compositor::KWin, {.monitors = {"1280x720", "1280x720"}, .portal = "allow,first-only"});
+    DesktopSession& session = *owned;
+    ASSERT_EQ(session.Monitors().size(), 2u);
+    auto painter = StartPainter(session, {});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    ExpectReads(session, window, *program, {{1001, 99}, kBackground});
+    session.MovePointerOnMonitor(1, 640, 360);
+    EXPECT_EQ(Readouts(std::string("wait ") + kNothingRead), 0);
+    ExpectReads(session, window, *program, {{1002, 98}, kBackground});
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+}
+
 int Count(const std::string& text, const std::string& word) {
     int n = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
@@ -515,7 +634,7 @@ TEST(LiveSampling, AsksAgainWhenTheMonitorsAreRearrangedButNotAfterARevoke) {
     ASSERT_EQ(session.Monitors()[1].y, 720);
     // The painter's windows keep no place of their own through a new arrangement.
     painter = StartPainterWith(session, {"pattern"});
-    EXPECT_TRUE(MutterSession::WaitUntil([&] {
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] {
         return Count(session.PortalLog(), "\nStart ") == 2;
     })) << session.PortalLog();
     const MonitorPoint below = On(1, 101, 201, {101, 921});
@@ -544,25 +663,30 @@ struct NoColourCase {
     const char* words;  // what the user is told
 };
 
+INSTANTIATE_TEST_SUITE_P(Desktop, LiveSampling,
+                         ::testing::Values(Compositor::Mutter, Compositor::KWin),
+                         [](const ::testing::TestParamInfo<Compositor>& info) {
+                             return CompositorName(info.param);
+                         });
+
 void PrintTo(const NoColourCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class NoColour : public ::testing::TestWithParam<NoColourCase> {};
+class NoColour : public ::testing::TestWithParam<std::tuple<Compositor, NoColourCase>> {};
 
 // Whatever keeps the desktop from sharing the screen: the seven colour readouts say "n/a", the
 // swatch shows no colour, stderr gets one line and the user a message box, once.
 TEST_P(NoColour, SaysWhyOnce) {
-    const NoColourCase& c = GetParam();
-    MutterSession session({.portal = c.portal});
+    const NoColourCase& c = std::get<1>(GetParam());
+    auto owned = StartDesktopSession(std::get<0>(GetParam()), {.portal = c.portal});
+    DesktopSession& session = *owned;
     auto painter = StartPainter(session, {});
     auto program = StartColvexa(session);
     const xcb_window_t window = WaitForMainWindow(session, *program);
     session.MovePointer(1000, 500);
     if (c.ending != Ending::None) {
-        ASSERT_TRUE(MutterSession::WaitUntil([&] {
-            return SwatchRgb(session.X(), window) == kBackground;
-        })) << program->Output();
+        ExpectReads(session, window, *program, {{1000, 500}, kBackground});
         if (c.ending == Ending::NodeGone) {
             session.KillPortalFrontend();
         }
@@ -578,15 +702,21 @@ TEST_P(NoColour, SaysWhyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     LiveSampling, NoColour,
-    ::testing::Values(
-        NoColourCase{"Refused", "refuse", Ending::None, "sharing the screen was not allowed"},
-        NoColourCase{"Revoked", "allow", Ending::Revoke, "the desktop stopped sharing the screen"},
-        NoColourCase{"StreamsGone", "allow", Ending::NodeGone,
-                     "the desktop stopped sharing the screen"},
-        NoColourCase{"NoCursorMetadata", "no-metadata", Ending::None,
-                     "screen sharing cannot tell where the pointer is"},
-        NoColourCase{"NoPortal", "", Ending::None, "offers no screen sharing portal"}),
-    [](const ::testing::TestParamInfo<NoColourCase>& info) { return info.param.name; });
+    ::testing::Combine(::testing::Values(Compositor::Mutter, Compositor::KWin),
+                       ::testing::Values(NoColourCase{"Refused", "refuse", Ending::None,
+                                                      "sharing the screen was not allowed"},
+                                         NoColourCase{"Revoked", "allow", Ending::Revoke,
+                                                      "the desktop stopped sharing the screen"},
+                                         NoColourCase{"StreamsGone", "allow", Ending::NodeGone,
+                                                      "the desktop stopped sharing the screen"},
+                                         NoColourCase{
+                                             "NoCursorMetadata", "no-metadata", Ending::None,
+                                             "screen sharing cannot tell where the pointer is"},
+                                         NoColourCase{"NoPortal", "", Ending::None,
+                                                      "offers no screen sharing portal"})),
+    [](const ::testing::TestParamInfo<std::tuple<Compositor, NoColourCase>>& info) {
+        return CompositorName(std::get<0>(info.param)) + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace colvexa::test

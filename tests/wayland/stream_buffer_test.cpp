@@ -105,6 +105,13 @@ TEST(StreamBuffer, KeepsThePreviousFrameForBuffersWithoutAWholeOne) {
          SPA_VIDEO_FORMAT_BGRx, true},
         {"chunk corrupted", [](HandMadeBuffer& b) { b.chunk.flags = SPA_CHUNK_FLAG_CORRUPTED; },
          SPA_VIDEO_FORMAT_BGRx, true},
+        {"KWin's pointer move alone",
+         [](HandMadeBuffer& b) {
+             b.chunk.flags = SPA_CHUNK_FLAG_CORRUPTED;
+             b.chunk.size = 0;
+             b.chunk.stride = 0;
+         },
+         SPA_VIDEO_FORMAT_BGRA, true},
         {"no memory mapped", [](HandMadeBuffer& b) { b.data.data = nullptr; },
          SPA_VIDEO_FORMAT_BGRx, true},
         {"format not offered", [](HandMadeBuffer&) {}, SPA_VIDEO_FORMAT_xRGB, true},
@@ -137,8 +144,9 @@ TEST(StreamBuffer, TellsWhereThePointerIs) {
     StreamFrame frame;
     HandMadeBuffer b;
     EXPECT_EQ(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).cursor, CursorReport::At);
-    // An id of 0: on another monitor.
+    // An id of 0: on another monitor, where KWin also gives a position of -1.
     b.cursor.id = 0;
+    b.cursor.position = {-1, -1};
     EXPECT_EQ(ReadBuffer(b.buffer, Format(SPA_VIDEO_FORMAT_BGRx), frame).cursor,
               CursorReport::Elsewhere);
     // No cursor metadata at all: nothing said.
