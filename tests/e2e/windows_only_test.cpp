@@ -460,10 +460,17 @@ TEST_F(Installed, AnUpgradeOrUninstallClosesTheRunningProgramFirst) {
     const std::optional<Rect> g = StartFromMenu();
     ASSERT_TRUE(g);
     ASSERT_TRUE(WaitForFirstTick(server, *g));
-    server.MovePointer(g->x + Program::kBorder + 121, g->y + Program::kBorder + 7);
-    server.PressButton();
-    server.ReleaseButton();
-    ASSERT_TRUE(server.WaitUntil([&] { return ShownWindows(server, 203, 110).size() == 1; }));
+    // Under load the first click on a copy just started from the Start menu once opened no
+    // window; a user would click again.
+    auto about_shown = [&] { return ShownWindows(server, 203, 110).size() == 1; };
+    ASSERT_TRUE(server.WaitUntil(
+        [&] {
+            server.MovePointer(g->x + Program::kBorder + 121, g->y + Program::kBorder + 7);
+            server.PressButton();
+            server.ReleaseButton();
+            return server.WaitUntil(about_shown, std::chrono::seconds(3));
+        },
+        std::chrono::seconds(60)));
     ASSERT_EQ(RunInPrefix(server, prefix, {(folder / "Uninstall.exe").string(), "/S"}), 0);
     EXPECT_TRUE(ProgramEnds()) << "the uninstall left the program running";
     ExpectUninstalled();
