@@ -1,7 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -49,19 +48,10 @@ X11Desktop::X11Desktop(xcb_connection_t* connection, int screen_number)
         shared_ = X11SharedMemory::Attach(connection);
         monitors_ = std::make_unique<X11Monitors>(connection, *screen_);
         layers_ = std::make_unique<X11Layers>(connection, screen_->root);
-        net_wm_state_ = Intern("_NET_WM_STATE");
-        net_wm_state_above_ = Intern("_NET_WM_STATE_ABOVE");
         const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, screen_->root, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection);
     }
-}
-
-xcb_atom_t X11Desktop::Intern(const char* name) {
-    xcb_connection_t* c = connection_.get();
-    auto atom = Ask(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                    xcb_intern_atom_reply);
-    return atom ? atom->atom : XCB_NONE;
 }
 
 bool X11Desktop::CursorPos(CursorPoint& point) {
@@ -174,9 +164,9 @@ void X11Desktop::KeepAboveState(xcb_window_t window) {
     add.response_type = XCB_CLIENT_MESSAGE;
     add.format = 32;
     add.window = window;
-    add.type = net_wm_state_;
+    add.type = layers_->NetWmState();
     add.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-    add.data.data32[1] = net_wm_state_above_;
+    add.data.data32[1] = layers_->NetWmStateAbove();
     add.data.data32[3] = 1;  // from an application
     xcb_send_event(connection_.get(), 0, screen_->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -192,7 +182,7 @@ void X11Desktop::ReadEvents() {
         if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
             const auto* property =
                 reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if (property->window == placed_ && property->atom == net_wm_state_) {
+            if (property->window == placed_ && property->atom == layers_->NetWmState()) {
                 state_changed_ = true;
             }
             continue;

@@ -47,7 +47,6 @@ private:
     xcb_window_t TopLevelOf(xcb_window_t window);
     // Asks the window manager to put _NET_WM_STATE_ABOVE back where another program took it.
     void KeepAboveState(xcb_window_t window);
-    xcb_atom_t Intern(const char* name);
 
     Connection connection_;
     // Pixels come through it where the server can share memory, else in GetImage replies.
@@ -67,8 +66,6 @@ private:
     std::unique_ptr<X11Layers> layers_;
     // Another program (a pager, a script) may take the window's "above" state away; the window
     // manager then lowers it among ordinary windows, which a raise alone does not undo.
-    xcb_atom_t net_wm_state_ = XCB_NONE;
-    xcb_atom_t net_wm_state_above_ = XCB_NONE;
     bool state_changed_ = false;
 };
 

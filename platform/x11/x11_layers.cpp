@@ -1,6 +1,5 @@
 #include "platform/x11/x11_layers.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/x11/xcb_util.h"
@@ -24,20 +23,14 @@ bool Overlap(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
-    auto atom = Ask(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                    xcb_intern_atom_reply);
-    return atom ? atom->atom : XCB_NONE;
-}
-
 }  // namespace
 
 X11Layers::X11Layers(xcb_connection_t* connection, xcb_window_t root)
     : connection_(connection),
       root_(root),
-      wm_state_(Intern(connection, "WM_STATE")),
-      net_wm_state_(Intern(connection, "_NET_WM_STATE")),
-      net_wm_state_above_(Intern(connection, "_NET_WM_STATE_ABOVE")) {}
+      wm_state_(InternAtom(connection, "WM_STATE")),
+      net_wm_state_(InternAtom(connection, "_NET_WM_STATE")),
+      net_wm_state_above_(InternAtom(connection, "_NET_WM_STATE_ABOVE")) {}
 
 bool X11Layers::CoveredFromBelow(xcb_window_t window, xcb_window_t top_level) {
     xcb_connection_t* c = connection_;

@@ -26,6 +26,9 @@ public:
     // state at all (nobody manages it, or its toolkit has not written it yet).
     std::optional<bool> AboveState(xcb_window_t window);
 
+    xcb_atom_t NetWmState() const { return net_wm_state_; }
+    xcb_atom_t NetWmStateAbove() const { return net_wm_state_above_; }
+
 private:
     // The window inside a window manager's frame that carries the client's state; the
     // window itself where nobody manages it.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace colvexa::platform {
@@ -32,6 +33,13 @@ Reply<R> Ask(xcb_connection_t* c, Cookie cookie,
     Reply<R> r(reply(c, cookie, &error));
     std::free(error);
     return r;
+}
+
+// The atom of that name, made if need be; XCB_NONE when the server does not answer.
+inline xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+    auto atom = Ask(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+                    xcb_intern_atom_reply);
+    return atom ? atom->atom : XCB_NONE;
 }
 
 // The visual of that id among the screen's, or none.
