@@ -72,6 +72,22 @@ std::string AwaitFile(const std::string& path) {
     return text;
 }
 
+// Activates window and waits until it is in front: under a window manager that takes a
+// round trip through it.
+bool Activate(HWND window) {
+    SetForegroundWindow(window);
+    BringWindowToTop(window);
+    return test::WaitUntil([&] { return GetForegroundWindow() == window; }, test::kWaitTimeout,
+                           test::PumpMessages);
+}
+
+// Whether the screen shows color at x, y within the wait's bound: a restack reaches the screen
+// through the X server.
+bool Shows(int x, int y, COLORREF color) {
+    return test::WaitUntil([&] { return ReadPixel(x, y) == color; }, test::kWaitTimeout,
+                           test::PumpMessages);
+}
+
 std::string Text(RECT r) {
     std::ostringstream out;
     out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
@@ -162,26 +178,25 @@ TEST_F(Windows, TheTopmostPlacementStaysAboveALaterRaiseAndNeverTakesTheFocus) {
     const RECT picker_bounds{100, 100, 254, 313};
     HWND picker = Make(L"colvexa-picker", picker_color, WS_POPUP, WS_EX_APPWINDOW, picker_bounds);
     HWND other = Make(L"colvexa-other", other_color, WS_OVERLAPPEDWINDOW, 0, {180, 180, 480, 480});
-    SetForegroundWindow(other);
-    Pump(500ms);
+    ASSERT_TRUE(Activate(other));
+    Pump(200ms);
     const POINT overlap{220, 260};
     // An ordinary window raised later covers the picker...
-    ASSERT_EQ(ReadPixel(overlap.x, overlap.y), other_color);
+    ASSERT_TRUE(Shows(overlap.x, overlap.y, other_color));
 
     for (int tick = 0; tick < 5; ++tick) {
         PlaceTopmost(picker);
         Pump(100ms);
     }
     // ...until the placement, which leaves the focus where it was.
-    EXPECT_EQ(ReadPixel(overlap.x, overlap.y), picker_color);
+    EXPECT_TRUE(Shows(overlap.x, overlap.y, picker_color));
     EXPECT_EQ(GetForegroundWindow(), other);
     EXPECT_TRUE(GetWindowLongW(picker, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(Text(Bounds(picker)), Text(picker_bounds));
 
     // Raised and activated again, before the next placement, the other window stays below.
-    SetForegroundWindow(other);
-    BringWindowToTop(other);
-    Pump(500ms);
+    ASSERT_TRUE(Activate(other));
+    Pump(300ms);
     EXPECT_EQ(ReadPixel(overlap.x, overlap.y), picker_color);
     EXPECT_EQ(ReadPixel(400, 400), other_color);
     EXPECT_EQ(GetForegroundWindow(), other);
@@ -213,16 +228,15 @@ TEST_F(Windows, TwoTopmostPlacementsLeaveEachOtherInPlaceButNotAnOrdinaryWindow)
     EXPECT_LE(changes, 2) << "the two traded the top place";
 
     HWND other = Make(L"colvexa-other", RGB(0, 0, 255), WS_OVERLAPPEDWINDOW, 0, {50, 50, 400, 400});
-    SetForegroundWindow(other);
-    BringWindowToTop(other);
-    Pump(300ms);
+    ASSERT_TRUE(Activate(other));
+    Pump(200ms);
     for (int tick = 0; tick < 3; ++tick) {
         PlaceTopmost(first);
         PlaceTopmost(second);
         Pump(50ms);
     }
-    EXPECT_EQ(ReadPixel(120, 120), RGB(255, 0, 0));
-    EXPECT_EQ(ReadPixel(280, 340), RGB(0, 255, 0));
+    EXPECT_TRUE(Shows(120, 120, RGB(255, 0, 0)));
+    EXPECT_TRUE(Shows(280, 340, RGB(0, 255, 0)));
     EXPECT_EQ(GetForegroundWindow(), other);
 }
 
