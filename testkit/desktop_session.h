@@ -61,6 +61,9 @@ public:
     virtual std::string PortalLog() = 0;
     // Kills the portal frontend, which then hears nothing of what becomes of its sessions.
     virtual void KillPortalFrontend() = 0;
+    // Kills PipeWire and its session manager and starts them again, as when they crash or an
+    // update restarts them.
+    virtual void RestartPipeWire() = 0;
 
     // Polls done() until it holds; false on timeout.
     static bool WaitUntil(const std::function<bool()>& done,

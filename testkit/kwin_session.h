@@ -42,6 +42,7 @@ public:
     void AllowScreenCasts() override { services_.AllowScreenCasts(); }
     std::string PortalLog() override { return services_.PortalLog(); }
     void KillPortalFrontend() override { services_.KillPortalFrontend(); }
+    void RestartPipeWire() override { services_.RestartPipeWire(); }
 
 private:
     struct Output;

@@ -363,6 +363,13 @@ void MutterSession::KillPortalFrontend() {
     services_.KillPortalFrontend();
 }
 
+// mutter ends every screen cast when PipeWire goes, the remote desktop session that moves the
+// pointer included.
+void MutterSession::RestartPipeWire() {
+    services_.RestartPipeWire();
+    StartRemoteDesktop();
+}
+
 void MutterSession::PressLeft() {
     Call("org.gnome.Mutter.RemoteDesktop", remote_desktop_,
          "org.gnome.Mutter.RemoteDesktop.Session", "NotifyPointerButton",

@@ -56,6 +56,7 @@ public:
     void AllowScreenCasts() override;
     std::string PortalLog() override;
     void KillPortalFrontend() override;
+    void RestartPipeWire() override;
 
     // A virtual monitor of that size, as a remote desktop server adds one: mutter places it
     // beside the others. Monitors() then lists it last.

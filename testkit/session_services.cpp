@@ -75,6 +75,10 @@ SessionServices::SessionServices(const std::string& prefix) : runtime_(prefix) {
     }
     g_dbus_connection_set_exit_on_close(bus_, FALSE);
 
+    StartPipeWire();
+}
+
+void SessionServices::StartPipeWire() {
     pipewire_ = Start({"pipewire"}, "pipewire.log");
     if (!DesktopSession::WaitUntil([&] { return fs::exists(Runtime() / "pipewire-0"); })) {
         throw std::runtime_error("PipeWire did not start");
@@ -169,6 +173,19 @@ std::string SessionServices::PortalLog() {
     std::string log = text;
     g_variant_unref(reply);
     return log;
+}
+
+void SessionServices::RestartPipeWire() {
+    for (ChildProcess* process : {wireplumber_.get(), pipewire_.get()}) {
+        kill(process->Pid(), SIGKILL);
+        if (!DesktopSession::WaitUntil([&] { return !process->Running(); })) {
+            throw std::runtime_error(process->Name() + " outlived SIGKILL");
+        }
+    }
+    // A killed PipeWire leaves its socket behind.
+    fs::remove(Runtime() / "pipewire-0");
+    fs::remove(Runtime() / "pipewire-0.lock");
+    StartPipeWire();
 }
 
 void SessionServices::KillPortalFrontend() {

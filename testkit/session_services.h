@@ -49,12 +49,15 @@ public:
     void AllowScreenCasts();
     std::string PortalLog();
     void KillPortalFrontend();
+    void RestartPipeWire();
 
     // A D-Bus call on the session bus; throws on error. The reply is the caller's.
     GVariant* Call(const std::string& name, const std::string& path, const std::string& interface,
                    const std::string& method, GVariant* parameters);
 
 private:
+    void StartPipeWire();
+
     // Put back last first.
     struct Environment {
         std::vector<std::unique_ptr<ScopedEnv>> set;

@@ -6,6 +6,7 @@
 #include <spa/pod/builder.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/wayland/stream_buffer.h"
 
@@ -61,6 +62,7 @@ public:
     // The rest is called under the owner's mutex.
     void NodeGone() { node_gone_ = true; }
     bool Ended() const { return ended_ || node_gone_; }
+    bool HadFrame() const { return !frame_.pixels.empty(); }
     bool Live() const { return streaming_ && !Ended(); }
     bool CursorHere() const { return Live() && cursor_here_; }
     bool CursorOnEdge() const { return cursor_on_edge_; }
@@ -260,6 +262,20 @@ std::unique_ptr<PipeWireCapture> PipeWireCapture::Open(int fd,
     capture->core_ = pw_context_connect_fd(capture->context_, fd, nullptr, 0);
     bool connected = capture->core_ != nullptr;
     if (connected) {
+        static const pw_core_events core_events = [] {
+            pw_core_events e{};
+            e.version = PW_VERSION_CORE_EVENTS;
+            e.error = [](void* data, std::uint32_t id, int, int res, const char*) {
+                if (id == PW_ID_CORE && res == -EPIPE) {
+                    auto* self = static_cast<PipeWireCapture*>(data);
+                    std::lock_guard lock(self->mutex_);
+                    self->pipewire_lost_ = true;
+                }
+            };
+            return e;
+        }();
+        pw_core_add_listener(capture->core_, &capture->core_listener_, &core_events, capture.get());
+
         // The only word that a node is gone for good when the desktop ends a session without
         // telling the portal: the stream is merely paused.
         static const pw_registry_events events = [] {
@@ -306,6 +322,7 @@ PipeWireCapture::~PipeWireCapture() {
         pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
     }
     if (core_ != nullptr) {
+        spa_hook_remove(&core_listener_);
         pw_core_disconnect(core_);
     }
     if (context_ != nullptr) {
@@ -361,8 +378,19 @@ std::uint32_t PipeWireCapture::Pixel(std::int32_t x, std::int32_t y) {
 
 bool PipeWireCapture::Ended() {
     std::lock_guard lock(mutex_);
-    return std::all_of(streams_.begin(), streams_.end(),
-                       [](const auto& stream) { return stream->Ended(); });
+    return pipewire_lost_ || std::all_of(streams_.begin(), streams_.end(),
+                                         [](const auto& stream) { return stream->Ended(); });
+}
+
+bool PipeWireCapture::PipeWireLost() {
+    std::lock_guard lock(mutex_);
+    return pipewire_lost_;
+}
+
+bool PipeWireCapture::HadFrame() {
+    std::lock_guard lock(mutex_);
+    return std::any_of(streams_.begin(), streams_.end(),
+                       [](const auto& stream) { return stream->HadFrame(); });
 }
 
 }  // namespace colvexa::platform

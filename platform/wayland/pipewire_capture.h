@@ -51,6 +51,10 @@ public:
     std::uint32_t Pixel(std::int32_t x, std::int32_t y);
     // Whether every stream has ended, failed, or lost its node.
     bool Ended();
+    // Whether PipeWire itself went away (crashed or restarted), which ends every stream.
+    bool PipeWireLost();
+    // Whether any stream has had a full frame.
+    bool HadFrame();
 
 private:
     class Stream;
@@ -61,6 +65,7 @@ private:
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
     pw_core* core_ = nullptr;
+    spa_hook core_listener_{};
     pw_registry* registry_ = nullptr;
     spa_hook registry_listener_{};
     std::vector<std::unique_ptr<Stream>> streams_;
@@ -68,6 +73,7 @@ private:
     // Shared with PipeWire's thread.
     std::mutex mutex_;
     std::uint64_t cursor_updates_ = 0;
+    bool pipewire_lost_ = false;
 };
 
 }  // namespace colvexa::platform

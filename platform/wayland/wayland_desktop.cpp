@@ -51,6 +51,7 @@ WaylandDesktop::WaylandDesktop(std::unique_ptr<Desktop> window_desktop)
 
 WaylandDesktop::~WaylandDesktop() {
     capture_.reset();
+    ended_capture_.reset();
     portal_.reset();
 }
 
@@ -126,8 +127,11 @@ void WaylandDesktop::OnStarted(int fd, const std::vector<StreamPlace>& streams) 
 }
 
 void WaylandDesktop::OnFailed(PortalScreenCast::Failure failure, const std::string& detail) {
-    if (failure == PortalScreenCast::Failure::Closed && capture_) {
-        SharingEnded(detail);
+    // The streams may have told of the end first; Recover decides what it means.
+    if (failure == PortalScreenCast::Failure::Closed && (capture_ || ended_at_)) {
+        if (capture_) {
+            SharingEnded(detail);
+        }
         return;
     }
     capture_.reset();
@@ -136,7 +140,8 @@ void WaylandDesktop::OnFailed(PortalScreenCast::Failure failure, const std::stri
 }
 
 void WaylandDesktop::SharingEnded(const std::string& detail) {
-    capture_.reset();
+    // The portal may tell of the end before PipeWire's own word of why reaches the capture.
+    ended_capture_ = std::move(capture_);
     pointer_.reset();
     ended_at_ = std::chrono::steady_clock::now();
     ended_detail_ = detail;
@@ -160,13 +165,24 @@ void WaylandDesktop::Recover() {
     if (changed_then && monitors_ != asked_again_for_) {
         asked_again_for_ = monitors_;
         ended_at_.reset();
+        ended_capture_.reset();
         Ask();
         return;
     }
-    if (std::chrono::steady_clock::now() - *ended_at_ >= kCauseWindow) {
-        ended_at_.reset();
-        Tell(Why(PortalScreenCast::Failure::Closed), ended_detail_);
+    if (std::chrono::steady_clock::now() - *ended_at_ < kCauseWindow) {
+        return;
     }
+    // A PipeWire that went before this sharing ever showed a frame is not asked about again:
+    // one that keeps failing would bring up the dialog over and over.
+    const bool pipewire_went =
+        ended_capture_ && ended_capture_->PipeWireLost() && ended_capture_->HadFrame();
+    ended_at_.reset();
+    ended_capture_.reset();
+    if (pipewire_went) {
+        Ask();
+        return;
+    }
+    Tell(Why(PortalScreenCast::Failure::Closed), ended_detail_);
 }
 
 void WaylandDesktop::Tell(const std::string& why, const std::string& detail) {

@@ -23,8 +23,9 @@ namespace colvexa::platform {
 // share the screen, every pixel is kUnreadPixel, and the user is told why once.
 // When the desktop ends the sharing within moments of a change of its monitors (a laptop
 // docked: mutter ends every screen cast then), the portal is asked once more, once for each
-// new arrangement; an end without such a change is the user's, and is told after the moment
-// in which the change may still show.
+// new arrangement; when PipeWire goes away (a crash, an update) after the sharing worked, it
+// is asked once more when PipeWire may be back. Any other end is the user's, and is told after
+// the moment in which a change of the monitors may still show.
 class WaylandDesktop final : public Desktop {
 public:
     explicit WaylandDesktop(std::unique_ptr<Desktop> window_desktop);
@@ -62,6 +63,8 @@ private:
     std::vector<QRect> asked_again_for_;
     std::optional<std::chrono::steady_clock::time_point> ended_at_;
     std::string ended_detail_;
+    // The sharing that ended, kept until it is known why.
+    std::unique_ptr<PipeWireCapture> ended_capture_;
 };
 
 }  // namespace colvexa::platform

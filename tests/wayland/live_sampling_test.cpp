@@ -649,6 +649,25 @@ TEST(LiveSampling, AsksAgainWhenTheMonitorsAreRearrangedButNotAfterARevoke) {
     EXPECT_EQ(Count(session.PortalLog(), "\nStart "), 2) << session.PortalLog();
 }
 
+// A PipeWire that goes and comes back (a crash, an update) ends every screen cast: Colvexa asks
+// once more and reads again, without a word.
+TEST(LiveSampling, AsksAgainWhenPipeWireRestarts) {
+    MutterSession session;
+    auto painter = StartPainterWith(session, {"pattern"});
+    auto program = StartColvexa(session);
+    const xcb_window_t window = WaitForMainWindow(session, *program);
+    WaitForPattern(session, {On(0, 100, 200, {})});
+    ExpectReadsExactly(session, window, On(0, 100, 200, {100, 200}));
+
+    session.RestartPipeWire();
+    EXPECT_TRUE(DesktopSession::WaitUntil([&] {
+        return Count(session.PortalLog(), "\nStart ") == 2;
+    })) << session.PortalLog()
+        << program->Output();
+    ExpectReadsExactly(session, window, On(0, 101, 201, {101, 201}));
+    EXPECT_EQ(program->Lines("colvexa:"), 0) << program->Output();
+}
+
 // How the sharing ends once colours show.
 enum class Ending {
     None,
