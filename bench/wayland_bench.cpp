@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +25,7 @@
 
 #include "testkit/child_process.h"
 #include "testkit/kwin_session.h"
+#include "testkit/measure.h"
 #include "testkit/mutter_session.h"
 #include "testkit/program_windows.h"
 
@@ -36,7 +36,9 @@ using Clock = std::chrono::steady_clock;
 using colvexa::test::ChildProcess;
 using colvexa::test::DesktopSession;
 using colvexa::test::KWinSession;
+using colvexa::test::Median;
 using colvexa::test::MutterSession;
+using colvexa::test::ReadFile;
 
 constexpr std::uint32_t kBackground = 0x406080;
 constexpr std::uint32_t kPatch = 0x20A040;
@@ -45,11 +47,6 @@ constexpr double kTickSeconds = 0.05;
 constexpr int kLatencyMoves = 40;
 constexpr int kColourChanges = 20;
 constexpr auto kChangeShownWithin = std::chrono::seconds(2);
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // CPU nanoseconds of each thread of the process: the scheduler's own count.
 std::map<std::string, double> ThreadCpu(const std::string& pid) {
@@ -90,11 +87,6 @@ std::map<std::string, std::string> SessionProcesses(const fs::path& runtime) {
 // The swatch's middle: client (131, 63) and the 2-pixel border.
 std::uint32_t Swatch(xcb_connection_t* c, xcb_window_t window) {
     return colvexa::test::WindowRgb(c, window, 133, 65);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double Percentile90(std::vector<double> v) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/measure.h"
 #include "tests/e2e/program.h"
 #include "tests/e2e/program_command.h"
 
@@ -21,6 +22,8 @@
 
 namespace colvexa::e2e {
 namespace {
+
+using test::ReadFile;
 
 constexpr Rect kAboutAtFirst{445, 523, 203, 110};
 
@@ -160,13 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
         SmallScreen{
             "At1920x1080And192Dpi", 1920, 1080, 2, {634, 600, 308, 426}, {890, 860, 406, 220}}),
     [](const testing::TestParamInfo<SmallScreen>& info) { return info.param.name; });
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string SearchPath() {
     const char* path = std::getenv("PATH");
