@@ -109,7 +109,7 @@ private:
                 (state == PW_STREAM_STATE_UNCONNECTED && !self->reconnecting_)) {
                 self->ended_ = true;
             }
-            waiting = self->streaming_ && self->frame_.pixels.empty();
+            waiting = self->streaming_ && !self->HadFrame();
         }
         if (waiting) {
             self->ArmNudge();
@@ -130,7 +130,7 @@ private:
         auto* self = static_cast<Stream*>(data);
         {
             std::lock_guard lock(self->owner_.mutex_);
-            if (!self->streaming_ || !self->frame_.pixels.empty() || self->Ended()) {
+            if (!self->streaming_ || self->HadFrame() || self->Ended()) {
                 return;
             }
             self->reconnecting_ = true;

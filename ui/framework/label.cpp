@@ -9,8 +9,7 @@ namespace colvexa::ui {
 
 TLabel::TLabel(TControl* parent, const char* name, int left, int top)
     : TControl(parent, parent, name, CreateLabelHandle(parent, left, top)) {
-    Resize(false);
-    RepaintLabel(*Handle());
+    AdjustSize();
 }
 
 void TLabel::SetCaption(std::string_view caption) {
@@ -26,16 +25,14 @@ void TLabel::SetCaption(std::string_view caption) {
 void TLabel::UseReadoutFont() {
     readout_font_ = true;
     SetLabelFont(*Handle(), nullptr);
-    Resize(false);
-    RepaintLabel(*Handle());
+    AdjustSize();
 }
 
 void TLabel::UseFont(const TFont& font) {
     readout_font_ = false;
     font_ = font;
     SetLabelFont(*Handle(), &font_);
-    Resize(false);
-    RepaintLabel(*Handle());
+    AdjustSize();
 }
 
 void TLabel::SetTransparent(bool transparent) {

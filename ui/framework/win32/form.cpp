@@ -82,8 +82,7 @@ public:
         const int designY = y / scale - client->top;
         WidgetHandle* hit = client->HitTest(designX, designY);
         if (hit != nullptr) {
-            const POINT origin = hit->Origin();
-            on = {x / scale - origin.x, y / scale - origin.y};
+            on = On(*hit, x, y, scale);
         }
         return hit;
     }
